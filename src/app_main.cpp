@@ -1,0 +1,3 @@
+#include "app_main.h"
+
+int appMain(int argc, char** argv) { return 0; }

@@ -1,0 +1,31 @@
+#include "platform/display.h"
+
+#include <algorithm>
+
+namespace pf {
+
+void Display::configure(double contentWidth, double contentHeight, int pixelWidth, int pixelHeight) {
+  cw_ = contentWidth;
+  ch_ = contentHeight;
+  pw_ = std::max(1, pixelWidth);
+  ph_ = std::max(1, pixelHeight);
+  scale_ = std::min(pw_ / cw_, ph_ / ch_);
+  ox_ = -(pw_ / scale_ - cw_) / 2;
+  oy_ = -(ph_ / scale_ - ch_) / 2;
+  // Rounding can leave a hair of positive origin; the screen never starts inside the content area.
+  if (ox_ > 0) ox_ = 0;
+  if (oy_ > 0) oy_ = 0;
+}
+
+int Display::twinFactor() const {
+  if (scale_ >= twin4xFrom) return 4;
+  if (scale_ >= twin2xFrom) return 2;
+  return 1;
+}
+
+std::string Display::resourcePath(const std::string& relative) const {
+  if (resourceRoot.empty()) return relative;
+  return resourceRoot + "/" + relative;
+}
+
+}  // namespace pf

@@ -1,0 +1,130 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace pf {
+
+class Group;
+class RenderContext;
+struct TouchEvent;
+
+// Properties that transitions can animate.
+enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, StrokeWidth, Count };
+
+// Where an object's position sits within it.
+enum class RefPoint { Center, TopLeft, TopCenter, TopRight, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+
+enum class BlendMode { Normal, Add, Screen };
+
+using TouchListener = std::function<bool(const TouchEvent&)>;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  virtual ~DisplayObject();
+
+  std::string name;
+  double x = 0, y = 0;
+  double xScale = 1, yScale = 1;
+  double rotation = 0;  // degrees, clockwise on screen
+  double alpha = 1;
+  bool isVisible = true;
+  BlendMode blendMode = BlendMode::Normal;
+
+  virtual double getProp(Prop p) const;
+  virtual void setProp(Prop p, double v);
+
+  void setScale(double s) { xScale = yScale = s; }
+  void setPosition(double px, double py) { x = px; y = py; }
+
+  // Keeps the object where it is on screen and moves its position to the given point of it.
+  // A group takes the point from the bounds of its children at the time of the call.
+  virtual void setReferencePoint(RefPoint rp);
+
+  // Detaches the object, cancels its transitions, drops its listeners and touch focus, and marks it
+  // (and everything inside it) removed. Idempotent; a removed object ignores every later call.
+  void removeSelf();
+  bool removed() const { return removed_; }
+
+  Group* parent() const { return parent_; }
+  void toFront();
+  void toBack();
+
+  // One touch listener per object; it returns whether it consumed the event.
+  void setTouchListener(TouchListener l);
+  void clearTouchListener() { touch_ = nullptr; }
+  bool hasTouchListener() const { return static_cast<bool>(touch_); }
+  bool deliverTouch(const TouchEvent& e);
+
+  // Geometry. Local space is the object's own units (a group: its children's space).
+  virtual Bounds localBounds() const = 0;
+  Affine localTransform() const;       // local -> parent
+  Affine contentTransform() const;     // local -> content
+  Bounds contentBounds() const;
+  Point localToContent(Point p) const;
+  Point contentToLocal(Point p) const;
+  // Product of alpha values up the tree; zero when this or an ancestor is hidden.
+  double effectiveAlpha() const;
+  bool onStage() const;
+
+  virtual bool hitTest(Point local) const { return localBounds().contains(local); }
+  virtual void draw(RenderContext& rc, const Affine& toContent, double alpha) = 0;
+  virtual const char* typeName() const = 0;
+
+ protected:
+  DisplayObject() = default;
+  // The local point that the position names.
+  virtual Point referenceOffset() const;
+  virtual void onRemoved() {}
+
+  double refFx_ = 0.5, refFy_ = 0.5;  // leaf objects: reference point as fractions of their size
+
+ private:
+  friend class Group;
+  void markRemoved();
+
+  Group* parent_ = nullptr;
+  bool removed_ = false;
+  TouchListener touch_;
+};
+
+using ObjectPtr = std::shared_ptr<DisplayObject>;
+
+class Group : public DisplayObject {
+ public:
+  static std::shared_ptr<Group> create(const std::string& name = "group");
+
+  // Appends on top; an object that sits in another group moves here.
+  void insert(const ObjectPtr& child);
+  // 0 is the bottom; an index past the end appends.
+  void insertAt(size_t index, const ObjectPtr& child);
+  size_t numChildren() const { return children_.size(); }
+  const ObjectPtr& child(size_t i) const { return children_[i]; }
+  const std::vector<ObjectPtr>& children() const { return children_; }
+  int indexOf(const DisplayObject* o) const;
+
+  void setReferencePoint(RefPoint rp) override;
+  Bounds localBounds() const override;
+  bool hitTest(Point local) const override;
+  void draw(RenderContext& rc, const Affine& toContent, double alpha) override;
+  const char* typeName() const override { return "group"; }
+
+ protected:
+  Point referenceOffset() const override { return {refX_, refY_}; }
+
+ private:
+  friend class DisplayObject;
+  void detach(DisplayObject* child);
+  std::vector<ObjectPtr> children_;
+  double refX_ = 0, refY_ = 0;
+};
+
+using GroupPtr = std::shared_ptr<Group>;
+
+// Finds the first object with the name in the subtree, depth first (tests and the dump use names).
+ObjectPtr findByName(const ObjectPtr& root, const std::string& name);
+
+}  // namespace pf

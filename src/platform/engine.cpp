@@ -1,0 +1,83 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/render_context.h"
+
+namespace pf {
+
+namespace {
+Engine*& currentEngine() {
+  static Engine* e = nullptr;
+  return e;
+}
+}  // namespace
+
+Engine* Engine::current() { return currentEngine(); }
+
+Engine::Engine() {
+  previous_ = currentEngine();
+  currentEngine() = this;
+  stage_ = Group::create("stage");
+  sceneLayer_ = Group::create("scenes");
+  stage_->insert(sceneLayer_);
+  input_ = std::make_unique<Input>([this] { return stage_; });
+  scenes_ = std::make_unique<SceneManager>(
+      sceneLayer_, [this](const std::weak_ptr<DisplayObject>& layer) { input_->setModalLayer(layer); });
+}
+
+Engine::~Engine() {
+  // Tear the tree down while this engine is still current so removals find it.
+  stage_->removeSelf();
+  currentEngine() = previous_;
+}
+
+ListenerId Engine::addEnterFrame(FrameListener l) {
+  ListenerId id = nextFrameId_++;
+  frameListeners_.emplace_back(id, std::move(l));
+  return id;
+}
+
+void Engine::removeEnterFrame(ListenerId id) {
+  std::erase_if(frameListeners_, [&](auto& p) { return p.first == id; });
+}
+
+void Engine::addService(Service* s) {
+  if (s && std::find(services_.begin(), services_.end(), s) == services_.end()) services_.push_back(s);
+}
+
+void Engine::removeService(Service* s) { std::erase(services_, s); }
+
+void Engine::frame(double nowMs) {
+  now_ = nowMs;
+  ++frames_;
+  timers_.setNow(nowMs);
+  transitions_.setNow(nowMs);
+  scenes_->update(nowMs);
+  auto services = services_;
+  for (Service* s : services)
+    if (std::find(services_.begin(), services_.end(), s) != services_.end()) s->update(nowMs);
+  timers_.update(nowMs);
+  transitions_.update(nowMs);
+  auto listeners = frameListeners_;
+  for (auto& [id, l] : listeners) {
+    bool live = std::any_of(frameListeners_.begin(), frameListeners_.end(), [&](auto& p) { return p.first == id; });
+    if (live) l(nowMs);
+  }
+}
+
+void Engine::render(RenderContext& rc) {
+  SDL_Renderer* r = rc.renderer();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  rc.frameBegin();
+  stage_->draw(rc, stage_->localTransform(), stage_->alpha);
+  rc.flush();
+}
+
+void Engine::objectRemoved(DisplayObject* obj) {
+  transitions_.cancelAll(obj);
+  if (input_) input_->objectRemoved(obj);
+}
+
+}  // namespace pf

@@ -1,0 +1,101 @@
+#include "platform/headless/headless_host.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/dump.h"
+#include "platform/font_cache.h"
+#include "platform/log.h"
+#include "platform/render_context.h"
+
+namespace pf {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+HeadlessHost::HeadlessHost(const ScreenSetup& s) {
+  if (!TTF_WasInit()) TTF_Init();
+  engine_ = std::make_unique<Engine>();
+  Display& d = engine_->display();
+  d.resourceRoot = s.resources;
+  d.twin2xFrom = s.twin2xFrom;
+  d.twin4xFrom = s.twin4xFrom;
+  d.configure(s.contentWidth, s.contentHeight, s.pixelWidth, s.pixelHeight);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, d.pixelWidth(), d.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (renderer_) rc_ = std::make_unique<RenderContext>(renderer_, d);
+  setLogSink([this](const std::string& line) { console_.push_back(line); });
+}
+
+HeadlessHost::~HeadlessHost() {
+  setLogSink(nullptr);
+  engine_.reset();
+  rc_.reset();
+  closeFonts();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void HeadlessHost::advance(double ms) {
+  double target = now_ + std::max(0.0, ms);
+  for (;;) {
+    double next = double(frameNo_ + 1) * 1000.0 / 60.0;
+    if (next > target + kEpsilon) break;
+    ++frameNo_;
+    engine_->frame(next);
+  }
+  now_ = target;
+}
+
+void HeadlessHost::frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    ++frameNo_;
+    now_ = double(frameNo_) * 1000.0 / 60.0;
+    engine_->frame(now_);
+  }
+}
+
+void HeadlessHost::touch(int id, TouchPhase phase, double x, double y) { engine_->input().touch(id, phase, x, y); }
+
+void HeadlessHost::tap(double x, double y, double holdMs, int id) {
+  touch(id, TouchPhase::Began, x, y);
+  advance(holdMs);
+  touch(id, TouchPhase::Ended, x, y);
+}
+
+void HeadlessHost::drag(double x0, double y0, double x1, double y1, double ms, int id) {
+  touch(id, TouchPhase::Began, x0, y0);
+  int steps = std::max(1, int(ms / Engine::kFrameMs));
+  for (int i = 1; i <= steps; ++i) {
+    advance(ms / steps);
+    double t = double(i) / steps;
+    touch(id, TouchPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+  }
+  touch(id, TouchPhase::Ended, x1, y1);
+}
+
+bool HeadlessHost::key(const std::string& name, const std::string& phase) {
+  return engine_->input().key(KeyEvent{name, phase});
+}
+
+ObjectPtr HeadlessHost::find(const std::string& name) const { return findByName(engine_->stage(), name); }
+
+bool HeadlessHost::screenshot(const std::string& path) {
+  if (!rc_) return false;
+  engine_->render(*rc_);
+  SDL_RenderPresent(renderer_);
+  return IMG_SavePNG(surface_, path.c_str()) == 0;
+}
+
+std::string HeadlessHost::dump() const { return dumpTree(engine_->stage()).dump(); }
+
+bool HeadlessHost::consoleHas(const std::string& text) const {
+  for (auto& l : console_)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace pf

@@ -1,0 +1,52 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/host.h"
+
+namespace pf {
+
+class RenderContext;
+
+// Runs the engine on a virtual clock with SDL's software renderer, for tests and the control protocol.
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(const ScreenSetup& setup);
+  ~HeadlessHost();
+
+  Engine& engine() { return *engine_; }
+  // Runs every frame that falls within the next ms milliseconds of the virtual clock.
+  void advance(double ms);
+  void frames(int n);
+  double now() const { return now_; }
+
+  void touch(int id, TouchPhase phase, double x, double y);
+  // A press and a release at one point, holdMs apart.
+  void tap(double x, double y, double holdMs = 50, int id = 1);
+  // A press, moves spread over ms (one a frame), and a release at the end.
+  void drag(double x0, double y0, double x1, double y1, double ms, int id = 1);
+  bool key(const std::string& name, const std::string& phase);
+
+  ObjectPtr find(const std::string& name) const;
+  bool screenshot(const std::string& path);
+  // The display tree as one JSON line.
+  std::string dump() const;
+
+  const std::vector<std::string>& console() const { return console_; }
+  bool consoleHas(const std::string& text) const;
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<RenderContext> rc_;
+  std::vector<std::string> console_;
+  double now_ = 0;
+  uint64_t frameNo_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,85 @@
+#include "platform/image.h"
+
+#include "platform/render_context.h"
+#include "platform/shapes.h"
+
+namespace pf {
+
+std::shared_ptr<ImageSheet> ImageSheet::create(const std::string& picturePath, SheetOptions options) {
+  auto s = std::shared_ptr<ImageSheet>(new ImageSheet());
+  s->path_ = picturePath;
+  s->options_ = std::move(options);
+  return s;
+}
+
+const SheetFrame* ImageSheet::frame(int number) const {
+  if (number < 1 || number > frameCount()) return nullptr;
+  return &options_.frames[static_cast<size_t>(number - 1)];
+}
+
+std::shared_ptr<ImageObject> ImageObject::fromFile(const std::string& path, double width, double height) {
+  auto img = std::shared_ptr<ImageObject>(new ImageObject());
+  img->path_ = path;
+  img->width = width;
+  img->height = height;
+  auto slash = path.rfind('/');
+  img->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return img;
+}
+
+std::shared_ptr<ImageObject> ImageObject::fromSheet(const ImageSheetPtr& sheet, int frameNumber) {
+  if (!sheet) return nullptr;
+  const SheetFrame* f = sheet->frame(frameNumber);
+  if (!f) return nullptr;
+  auto img = std::shared_ptr<ImageObject>(new ImageObject());
+  img->sheet_ = sheet;
+  img->frame_ = frameNumber;
+  img->path_ = sheet->path();
+  img->width = f->fullWidth();
+  img->height = f->fullHeight();
+  img->name = "frame" + std::to_string(frameNumber);
+  return img;
+}
+
+double ImageObject::getProp(Prop p) const {
+  if (p == Prop::Width) return width;
+  if (p == Prop::Height) return height;
+  return DisplayObject::getProp(p);
+}
+
+void ImageObject::setProp(Prop p, double v) {
+  if (p == Prop::Width) width = v;
+  else if (p == Prop::Height) height = v;
+  else DisplayObject::setProp(p, v);
+}
+
+void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
+  TexturePtr t = rc.picture(path_);
+  if (!t || width <= 0 || height <= 0) return;
+  double hw = width / 2, hh = height / 2;
+  // The part of the untrimmed box that holds pixels, in local units, and its source rectangle in pixels.
+  double lx0 = -hw, ly0 = -hh, lx1 = hw, ly1 = hh;
+  double u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (sheet_) {
+    const SheetFrame& f = *sheet_->frame(frame_);
+    const SheetOptions& o = sheet_->options();
+    double kx = o.sheetContentWidth > 0 ? double(t->pixelWidth) / o.sheetContentWidth : t->variantScale;
+    double ky = o.sheetContentHeight > 0 ? double(t->pixelHeight) / o.sheetContentHeight : t->variantScale;
+    double sx = width / f.fullWidth(), sy = height / f.fullHeight();
+    if (f.trimmed) {
+      lx0 = -hw + f.sourceX * sx;
+      ly0 = -hh + f.sourceY * sy;
+    }
+    lx1 = lx0 + f.width * sx;
+    ly1 = ly0 + f.height * sy;
+    u0 = f.x * kx / t->pixelWidth;
+    v0 = f.y * ky / t->pixelHeight;
+    u1 = (f.x + f.width) * kx / t->pixelWidth;
+    v1 = (f.y + f.height) * ky / t->pixelHeight;
+  }
+  Point q[4] = {m.apply({lx0, ly0}), m.apply({lx1, ly0}), m.apply({lx1, ly1}), m.apply({lx0, ly1})};
+  SDL_FPoint uv[4] = {{float(u0), float(v0)}, {float(u1), float(v0)}, {float(u1), float(v1)}, {float(u0), float(v1)}};
+  rc.quad(t->tex, blendMode, q, uv, toSdl(tint, alpha));
+}
+
+}  // namespace pf

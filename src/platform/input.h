@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display_object.h"
+
+namespace pf {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+const char* phaseName(TouchPhase p);
+
+struct TouchEvent {
+  int id = 1;
+  TouchPhase phase = TouchPhase::Began;
+  double x = 0, y = 0;            // content coordinates
+  double xStart = 0, yStart = 0;  // where the touch began
+  DisplayObject* target = nullptr;  // the object whose listener receives it; null for screen-wide listeners
+};
+
+struct KeyEvent {
+  std::string keyName;  // "back", ...
+  std::string phase;    // "down" or "up"
+};
+
+using ListenerId = uint64_t;
+using KeyListener = std::function<bool(const KeyEvent&)>;
+using FrameListener = std::function<void(double nowMs)>;
+
+// Routes touches front to back to object listeners until one consumes, then to the screen-wide
+// listeners; keeps per-finger focus; routes keys to key listeners in the order they were added.
+class Input {
+ public:
+  explicit Input(std::function<GroupPtr()> stage) : stage_(std::move(stage)) {}
+
+  // A touch from a host. x and y in content coordinates.
+  void touch(int id, TouchPhase phase, double x, double y);
+  bool key(const KeyEvent& e);
+
+  // Every later event of the finger goes to the object (or, with nullptr, back to hit testing).
+  void setFocus(const ObjectPtr& obj, int touchId);
+  DisplayObject* focusOf(int touchId) const;
+  void objectRemoved(const DisplayObject* obj);
+
+  void setMultitouch(bool on);
+  bool multitouch() const { return multitouch_; }
+
+  // While set, only objects inside this group (and those stacked above it) take touches, and nothing
+  // below it or on the screen-wide listeners sees them.
+  void setModalLayer(const std::weak_ptr<DisplayObject>& layer) { modal_ = layer; }
+
+  ListenerId addScreenListener(TouchListener l);
+  void removeScreenListener(ListenerId id);
+  ListenerId addKeyListener(KeyListener l);
+  void removeKeyListener(ListenerId id);
+  size_t screenListenerCount() const { return screen_.size(); }
+
+  // Touches that have begun and not ended.
+  size_t activeTouches() const { return fingers_.size(); }
+  void cancelAllTouches();
+
+ private:
+  struct Finger {
+    double xStart, yStart, x, y;
+  };
+  void dispatch(TouchEvent& e);
+  std::function<GroupPtr()> stage_;
+  std::map<int, Finger> fingers_;
+  std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  bool multitouch_ = false;
+  int followed_ = 0;  // the finger followed while several-finger touch is off; 0 when none
+  std::weak_ptr<DisplayObject> modal_;
+  std::vector<std::pair<ListenerId, TouchListener>> screen_;
+  std::vector<std::pair<ListenerId, KeyListener>> keys_;
+  ListenerId nextId_ = 1;
+};
+
+}  // namespace pf

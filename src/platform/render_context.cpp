@@ -1,0 +1,134 @@
+#include "platform/render_context.h"
+
+#include <SDL_image.h>
+
+#include "platform/display.h"
+#include "platform/log.h"
+
+namespace pf {
+
+Texture::~Texture() {
+  if (tex) SDL_DestroyTexture(tex);
+}
+
+RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {}
+
+RenderContext::~RenderContext() { cache_.clear(); }
+
+double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
+
+SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Screen:
+      if (!screenChecked_) {
+        screenChecked_ = true;
+        // 1 - (1 - src)(1 - dst) = src + dst * (1 - src). The software renderer refuses custom modes;
+        // additive is the closest it has, so it stands in there.
+        SDL_BlendMode custom = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        SDL_Texture* probe = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        bool ok = probe && SDL_SetTextureBlendMode(probe, custom) == 0;
+        if (probe) SDL_DestroyTexture(probe);
+        screenMode_ = ok ? custom : SDL_BLENDMODE_ADD;
+      }
+      return screenMode_;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+void RenderContext::frameBegin() { drawCalls_ = 0; }
+
+void RenderContext::flush() {
+  if (idx_.empty()) return;
+  SDL_BlendMode bm = sdlBlend(batchMode_);
+  if (batchTex_) SDL_SetTextureBlendMode(batchTex_, bm);
+  else SDL_SetRenderDrawBlendMode(r_, bm);
+  SDL_RenderGeometry(r_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                     static_cast<int>(idx_.size()));
+  ++drawCalls_;
+  verts_.clear();
+  idx_.clear();
+}
+
+void RenderContext::triangles(SDL_Texture* tex, BlendMode mode, const SDL_Vertex* v, int nv, const int* idx,
+                              int ni) {
+  if (tex != batchTex_ || mode != batchMode_) {
+    flush();
+    batchTex_ = tex;
+    batchMode_ = mode;
+  }
+  double s = display_.contentScale();
+  double ox = display_.screenOriginX(), oy = display_.screenOriginY();
+  int base = static_cast<int>(verts_.size());
+  for (int i = 0; i < nv; ++i) {
+    SDL_Vertex p = v[i];
+    p.position.x = static_cast<float>((v[i].position.x - ox) * s);
+    p.position.y = static_cast<float>((v[i].position.y - oy) * s);
+    verts_.push_back(p);
+  }
+  for (int i = 0; i < ni; ++i) idx_.push_back(base + idx[i]);
+}
+
+void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4],
+                         SDL_Color c) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = {static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)};
+    v[i].color = c;
+    v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  triangles(tex, mode, v, 4, idx, 6);
+}
+
+namespace {
+std::string twinPath(const std::string& path, int factor) {
+  auto dot = path.rfind('.');
+  if (dot == std::string::npos) return path;
+  return path.substr(0, dot) + "@" + std::to_string(factor) + "x" + path.substr(dot);
+}
+}  // namespace
+
+TexturePtr RenderContext::picture(const std::string& path) {
+  int factor = display_.twinFactor();
+  std::string key = path + "#" + std::to_string(factor);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  SDL_Surface* surf = nullptr;
+  int used = 1;
+  for (int f : {4, 2}) {
+    if (f > factor || surf) continue;
+    surf = IMG_Load(display_.resourcePath(twinPath(path, f)).c_str());
+    if (surf) used = f;
+  }
+  if (!surf) surf = IMG_Load(display_.resourcePath(path).c_str());
+  if (!surf) {
+    if (!missingLogged_[path]) {
+      missingLogged_[path] = true;
+      log("Cannot load picture: " + path);
+    }
+    cache_[key] = nullptr;
+    return nullptr;
+  }
+  auto t = fromSurface(surf);
+  SDL_FreeSurface(surf);
+  if (t) t->variantScale = used;
+  cache_[key] = t;
+  return t;
+}
+
+TexturePtr RenderContext::fromSurface(SDL_Surface* s) {
+  if (!s) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+  if (!tex) return nullptr;
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  auto t = std::make_shared<Texture>();
+  t->tex = tex;
+  t->pixelWidth = s->w;
+  t->pixelHeight = s->h;
+  return t;
+}
+
+}  // namespace pf

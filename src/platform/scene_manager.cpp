@@ -1,0 +1,226 @@
+#include "platform/scene_manager.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace pf {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+constexpr int kMaxOpsPerFrame = 16;
+}  // namespace
+
+SceneManager::SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal)
+    : layer_(std::move(layer)), setModal_(std::move(setModal)) {}
+
+void SceneManager::registerScene(const std::string& name, Factory f) {
+  factories_[name] = std::move(f);
+  scenes_.erase(name);
+}
+
+std::shared_ptr<Scene> SceneManager::scene(const std::string& name) {
+  if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
+  auto f = factories_.find(name);
+  if (f == factories_.end()) return nullptr;
+  auto s = f->second();
+  if (!s) return nullptr;
+  s->name_ = name;
+  scenes_[name] = s;
+  return s;
+}
+
+void SceneManager::changeScene(const std::string& name, Effect effect, double timeMs, std::any params) {
+  queue_.push_back(Op{Op::Change, name, effect, timeMs, false, std::move(params)});
+}
+
+void SceneManager::openOverlay(const std::string& name, Effect effect, double timeMs, bool isModal, std::any params) {
+  queue_.push_back(Op{Op::Open, name, effect, timeMs, isModal, std::move(params)});
+}
+
+void SceneManager::closeOverlay(Effect effect, double timeMs) {
+  queue_.push_back(Op{Op::Close, "", effect, timeMs, false, {}});
+}
+
+void SceneManager::startPhase(Phase p, double now, double time) {
+  phase_ = p;
+  phaseStart_ = now;
+  phaseTime_ = time;
+}
+
+void SceneManager::update(double now) {
+  for (int guard = 0; guard < kMaxOpsPerFrame; ++guard) {
+    if (phase_ != Phase::Idle) {
+      double p = phaseTime_ <= 0 ? 1 : std::clamp((now - phaseStart_) / phaseTime_, 0.0, 1.0);
+      bool done = p >= 1 - kEpsilon;
+      switch (phase_) {
+        case Phase::ChangeOut:
+          if (leaving_ && leaving_->view_) leaving_->view_->alpha = 1 - p;
+          if (done) {
+            if (leaving_ && leaving_->view_) leaving_->view_->isVisible = false;
+            startPhase(Phase::ChangeIn, phaseStart_ + phaseTime_, phaseTime_);
+            continue;  // the fade-in may already be under way at this frame's time
+          }
+          return;
+        case Phase::ChangeIn:
+          if (current_ && current_->view_) current_->view_->alpha = p;
+          if (!done) return;
+          phase_ = Phase::Idle;
+          finishChange();
+          break;
+        case Phase::OverlayIn:
+          if (overlay_ && overlay_->view_) overlay_->view_->alpha = p;
+          if (!done) return;
+          phase_ = Phase::Idle;
+          finishOpen();
+          break;
+        case Phase::OverlayOut:
+          if (overlay_ && overlay_->view_) overlay_->view_->alpha = 1 - p;
+          if (!done) return;
+          phase_ = Phase::Idle;
+          finishClose();
+          break;
+        case Phase::Idle: break;
+      }
+      continue;
+    }
+    if (queue_.empty()) return;
+    Op op = std::move(queue_.front());
+    queue_.pop_front();
+    begin(op, now);
+  }
+}
+
+void SceneManager::begin(Op& op, double now) {
+  switch (op.kind) {
+    case Op::Change: beginChange(op, now); break;
+    case Op::Open: beginOpen(op, now); break;
+    case Op::Close: beginClose(op, now); break;
+  }
+}
+
+void SceneManager::makeView(Scene& s) {
+  s.view_ = Group::create(s.name_);
+  layer_->insert(s.view_);
+  s.onCreate();
+}
+
+void SceneManager::destroyView(Scene& s) {
+  s.onDestroy();
+  if (s.view_) s.view_->removeSelf();
+  s.view_.reset();
+}
+
+void SceneManager::dropOverlayNow() {
+  if (!overlay_) return;
+  auto ov = overlay_;
+  if (phase_ == Phase::OverlayIn || phase_ == Phase::OverlayOut) phase_ = Phase::Idle;
+  ov->onExit();
+  ov->onDidExit();
+  destroyView(*ov);
+  overlay_.reset();
+  setModal_({});
+}
+
+void SceneManager::beginChange(Op& op, double now) {
+  auto target = scene(op.name);
+  if (!target) {
+    log("changeScene: no scene named " + op.name);
+    return;
+  }
+  dropOverlayNow();
+  auto old = current_;
+  if (old) old->onExit();
+  if (old == target) {
+    old->onDidExit();
+    destroyView(*old);
+    old.reset();
+  }
+  previous_ = current_ ? current_->name_ : previous_;
+  leaving_ = old;
+  current_ = target;
+  target->params_ = std::move(op.params);
+  if (!target->view_) {
+    makeView(*target);
+  } else {
+    target->view_->isVisible = true;
+    target->view_->toFront();
+  }
+  if (!target->view_) return;  // onCreate may have asked for nothing but removed its own view
+  target->onWillEnter();
+  if (op.effect == Effect::Fade && op.time > 0) {
+    if (target->view_) target->view_->alpha = 0;
+    startPhase(Phase::ChangeOut, now, op.time / 2);
+  } else {
+    if (leaving_ && leaving_->view_) leaving_->view_->isVisible = false;
+    finishChange();
+  }
+}
+
+void SceneManager::finishChange() {
+  if (auto old = leaving_) {
+    leaving_.reset();
+    old->onDidExit();
+    if (purgePreviousOnChange) destroyView(*old);
+    else if (old->view_) old->view_->isVisible = false;
+  }
+  if (current_) {
+    if (current_->view_) current_->view_->alpha = 1;
+    current_->onEnter();
+  }
+}
+
+void SceneManager::beginOpen(Op& op, double now) {
+  if (!current_) {
+    log("openOverlay: no scene is current");
+    return;
+  }
+  auto ov = scene(op.name);
+  if (!ov) {
+    log("openOverlay: no scene named " + op.name);
+    return;
+  }
+  if (overlay_) {
+    dropOverlayNow();
+    current_->onOverlayClosed();
+  }
+  overlay_ = ov;
+  ov->params_ = std::move(op.params);
+  if (ov->view_) destroyView(*ov);
+  makeView(*ov);
+  if (!ov->view_) return;
+  if (op.modal) setModal_(ov->view_);
+  ov->onWillEnter();
+  current_->onOverlayOpened();
+  if (op.effect == Effect::Fade && op.time > 0) {
+    ov->view_->alpha = 0;
+    startPhase(Phase::OverlayIn, now, op.time);
+  } else {
+    finishOpen();
+  }
+}
+
+void SceneManager::finishOpen() {
+  if (!overlay_) return;
+  if (overlay_->view_) overlay_->view_->alpha = 1;
+  overlay_->onEnter();
+}
+
+void SceneManager::beginClose(Op& op, double now) {
+  if (!overlay_) return;
+  overlay_->onExit();
+  if (op.effect == Effect::Fade && op.time > 0) startPhase(Phase::OverlayOut, now, op.time);
+  else finishClose();
+}
+
+void SceneManager::finishClose() {
+  auto ov = overlay_;
+  if (!ov) return;
+  ov->onDidExit();
+  destroyView(*ov);
+  overlay_.reset();
+  setModal_({});
+  if (current_) current_->onOverlayClosed();
+}
+
+}  // namespace pf

@@ -1,0 +1,82 @@
+#pragma once
+#include <any>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace pf {
+
+enum class Effect { None, Fade };
+
+// Scene changes and overlays. Every request is queued and applied between frames, one after another.
+//
+// changeScene(to) runs: [overlay taken away: its onExit, onDidExit, onDestroy] -> old.onExit ->
+// new.onCreate (when it has no view) -> new.onWillEnter -> fade (old out over half the time, new in
+// over the other half) -> old.onDidExit -> old.onDestroy (with purgePreviousOnChange) -> new.onEnter.
+// A change to the current scene leaves it (onExit, onDidExit, onDestroy) and enters it anew.
+//
+// openOverlay: overlay.onCreate -> overlay.onWillEnter -> scene.onOverlayOpened -> fade in ->
+// overlay.onEnter. closeOverlay: overlay.onExit -> fade out -> overlay.onDidExit -> overlay.onDestroy
+// -> scene.onOverlayClosed.
+class SceneManager {
+ public:
+  using Factory = std::function<std::shared_ptr<Scene>()>;
+  explicit SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal);
+
+  void registerScene(const std::string& name, Factory f);
+  bool hasScene(const std::string& name) const { return factories_.count(name) || scenes_.count(name); }
+  std::shared_ptr<Scene> scene(const std::string& name);  // made on first use
+
+  void changeScene(const std::string& name, Effect effect = Effect::None, double timeMs = 0, std::any params = {});
+  void openOverlay(const std::string& name, Effect effect, double timeMs, bool isModal, std::any params = {});
+  void closeOverlay(Effect effect = Effect::None, double timeMs = 0);
+
+  std::string currentSceneName() const { return current_ ? current_->name_ : ""; }
+  std::string previousSceneName() const { return previous_; }
+  std::string overlayName() const { return overlay_ ? overlay_->name_ : ""; }
+  std::shared_ptr<Scene> currentScene() const { return current_; }
+  std::shared_ptr<Scene> overlayScene() const { return overlay_; }
+  bool busy() const { return phase_ != Phase::Idle || !queue_.empty(); }
+  bool purgePreviousOnChange = false;
+
+  void update(double nowMs);
+
+ private:
+  struct Op {
+    enum Kind { Change, Open, Close } kind;
+    std::string name;
+    Effect effect;
+    double time;
+    bool modal;
+    std::any params;
+  };
+  enum class Phase { Idle, ChangeOut, ChangeIn, OverlayIn, OverlayOut };
+
+  void begin(Op& op, double now);
+  void beginChange(Op& op, double now);
+  void beginOpen(Op& op, double now);
+  void beginClose(Op& op, double now);
+  void finishChange();
+  void finishOpen();
+  void finishClose();
+  void makeView(Scene& s);
+  void destroyView(Scene& s);
+  void dropOverlayNow();
+  void startPhase(Phase p, double now, double time);
+
+  GroupPtr layer_;
+  std::function<void(const std::weak_ptr<DisplayObject>&)> setModal_;
+  std::map<std::string, Factory> factories_;
+  std::map<std::string, std::shared_ptr<Scene>> scenes_;
+  std::deque<Op> queue_;
+  std::shared_ptr<Scene> current_, leaving_, overlay_;
+  std::string previous_;
+  Phase phase_ = Phase::Idle;
+  double phaseStart_ = 0, phaseTime_ = 0;
+};
+
+}  // namespace pf

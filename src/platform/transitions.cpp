@@ -1,0 +1,93 @@
+#include "platform/transitions.h"
+
+#include <vector>
+
+namespace pf {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+TransitionHandle Transitions::to(const ObjectPtr& obj, const Props& target, TweenOptions opt) {
+  return add(obj, target, std::move(opt), false);
+}
+
+TransitionHandle Transitions::from(const ObjectPtr& obj, const Props& startValues, TweenOptions opt) {
+  return add(obj, startValues, std::move(opt), true);
+}
+
+TransitionHandle Transitions::add(const ObjectPtr& obj, const Props& p, TweenOptions opt, bool isFrom) {
+  if (!obj || obj->removed()) return 0;
+  TransitionHandle h = next_++;
+  Running r{obj, obj.get(), p, isFrom, std::move(opt), 0};
+  r.begin = now_ + std::max(0.0, r.opt.delay);
+  if (r.opt.delay <= 0) start(r, *obj);
+  running_.emplace(h, std::move(r));
+  return h;
+}
+
+void Transitions::start(Running& r, DisplayObject& o) {
+  r.started = true;
+  for (size_t i = 0; i < r.given.v.size(); ++i) {
+    if (!r.given.v[i]) continue;
+    Prop p = static_cast<Prop>(i);
+    double current = o.getProp(p);
+    if (r.isFrom) {
+      r.a[i] = *r.given.v[i];
+      r.b[i] = current;
+      o.setProp(p, r.a[i]);
+    } else {
+      r.a[i] = current;
+      r.b[i] = *r.given.v[i];
+    }
+  }
+}
+
+bool Transitions::cancel(TransitionHandle h) { return running_.erase(h) != 0; }
+
+void Transitions::cancelAll(const DisplayObject* obj) {
+  for (auto it = running_.begin(); it != running_.end();) {
+    if (it->second.raw == obj) it = running_.erase(it);
+    else ++it;
+  }
+}
+
+size_t Transitions::countFor(const DisplayObject* obj) const {
+  size_t n = 0;
+  for (auto& [h, r] : running_)
+    if (r.raw == obj) ++n;
+  return n;
+}
+
+void Transitions::update(double nowMs) {
+  now_ = nowMs;
+  std::vector<TransitionHandle> handles;
+  handles.reserve(running_.size());
+  for (auto& [h, r] : running_) handles.push_back(h);
+  for (TransitionHandle h : handles) {
+    auto it = running_.find(h);
+    if (it == running_.end()) continue;
+    Running& r = it->second;
+    auto obj = r.obj.lock();
+    if (!obj || obj->removed()) {
+      running_.erase(it);
+      continue;
+    }
+    if (nowMs + kEpsilon < r.begin) continue;
+    if (!r.started) start(r, *obj);
+    double p = r.opt.time <= 0 ? 1 : (nowMs - r.begin) / r.opt.time;
+    bool done = p >= 1 - kEpsilon;
+    double k = done ? 1 : ease(r.opt.easing, p);
+    for (size_t i = 0; i < r.given.v.size(); ++i) {
+      if (!r.given.v[i]) continue;
+      obj->setProp(static_cast<Prop>(i), done ? r.b[i] : r.a[i] + (r.b[i] - r.a[i]) * k);
+    }
+    if (done) {
+      auto cb = std::move(r.opt.onComplete);
+      running_.erase(it);
+      if (cb) cb();
+    }
+  }
+}
+
+}  // namespace pf
