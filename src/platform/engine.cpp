@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render_context.h"
+#include "platform/services.h"
 
 namespace pf {
 
@@ -54,6 +55,7 @@ void Engine::frame(double nowMs) {
   timers_.setNow(nowMs);
   transitions_.setNow(nowMs);
   scenes_->update(nowMs);
+  if (servicesSet_) servicesSet_->update(nowMs);
   auto services = services_;
   for (Service* s : services)
     if (std::find(services_.begin(), services_.end(), s) != services_.end()) s->update(nowMs);

@@ -15,6 +15,7 @@
 namespace pf {
 
 class RenderContext;
+struct Services;
 
 // The engine of one app run: the display tree, the clock, timers, transitions, input and scenes.
 // A host owns it, feeds it input and calls frame() 60 times a second of its clock.
@@ -39,6 +40,9 @@ class Engine {
   void removeEnterFrame(ListenerId id);
   size_t enterFrameCount() const { return frameListeners_.size(); }
 
+  // The host's services (audio, files, device, native, adverts); the engine does not own them.
+  void setServices(Services* s) { servicesSet_ = s; }
+  Services* services() const { return servicesSet_; }
   // Services are pumped once a frame before timers; the engine does not own them.
   void addService(Service* s);
   void removeService(Service* s);
@@ -65,6 +69,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::pair<ListenerId, FrameListener>> frameListeners_;
   std::vector<Service*> services_;
+  Services* servicesSet_ = nullptr;
   ListenerId nextFrameId_ = 1;
   double now_ = 0;
   uint64_t frames_ = 0;
@@ -78,5 +83,6 @@ inline Timers& timers() { return Engine::current()->timers(); }
 inline Transitions& transitions() { return Engine::current()->transitions(); }
 inline SceneManager& scenes() { return Engine::current()->scenes(); }
 inline Input& input() { return Engine::current()->input(); }
+inline Services& services() { return *Engine::current()->services(); }
 
 }  // namespace pf

@@ -48,6 +48,7 @@ void RenderContext::flush() {
   SDL_RenderGeometry(r_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
                      static_cast<int>(idx_.size()));
   ++drawCalls_;
+  if (recording_) recording_->push_back(Batch{batchTex_, bm, verts_, idx_});
   verts_.clear();
   idx_.clear();
 }

@@ -44,6 +44,15 @@ class RenderContext {
   TexturePtr fromSurface(SDL_Surface* s);
   void clearCache() { cache_.clear(); }
 
+  // A batch as handed to SDL_RenderGeometry; benchmarks record them to replay on bare SDL.
+  struct Batch {
+    SDL_Texture* tex;
+    SDL_BlendMode mode;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+  };
+  void record(std::vector<Batch>* into) { recording_ = into; }
+
   void frameBegin();
   int drawCalls() const { return drawCalls_; }
 
@@ -61,6 +70,7 @@ class RenderContext {
   SDL_BlendMode screenMode_ = SDL_BLENDMODE_INVALID;
   bool screenChecked_ = false;
   int drawCalls_ = 0;
+  std::vector<Batch>* recording_ = nullptr;
 };
 
 }  // namespace pf

@@ -39,6 +39,11 @@ HeadlessHost::~HeadlessHost() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+void HeadlessHost::attachServices(Services s) {
+  services_ = std::move(s);
+  engine_->setServices(&services_);
+}
+
 void HeadlessHost::advance(double ms) {
   double target = now_ + std::max(0.0, ms);
   for (;;) {
@@ -83,11 +88,16 @@ bool HeadlessHost::key(const std::string& name, const std::string& phase) {
 
 ObjectPtr HeadlessHost::find(const std::string& name) const { return findByName(engine_->stage(), name); }
 
-bool HeadlessHost::screenshot(const std::string& path) {
-  if (!rc_) return false;
+SDL_Surface* HeadlessHost::render() {
+  if (!rc_) return nullptr;
   engine_->render(*rc_);
   SDL_RenderPresent(renderer_);
-  return IMG_SavePNG(surface_, path.c_str()) == 0;
+  return surface_;
+}
+
+bool HeadlessHost::screenshot(const std::string& path) {
+  SDL_Surface* s = render();
+  return s && IMG_SavePNG(s, path.c_str()) == 0;
 }
 
 std::string HeadlessHost::dump() const { return dumpTree(engine_->stage()).dump(); }

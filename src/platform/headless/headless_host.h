@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/host.h"
+#include "platform/services.h"
 
 namespace pf {
 
@@ -19,6 +20,10 @@ class HeadlessHost {
   ~HeadlessHost();
 
   Engine& engine() { return *engine_; }
+  // Gives the host its services: the engine pumps them every frame and app code reaches them through
+  // pf::services().
+  void attachServices(Services s);
+  Services& services() { return services_; }
   // Runs every frame that falls within the next ms milliseconds of the virtual clock.
   void advance(double ms);
   void frames(int n);
@@ -33,6 +38,8 @@ class HeadlessHost {
 
   ObjectPtr find(const std::string& name) const;
   bool screenshot(const std::string& path);
+  // Draws the current frame and returns the screen's pixels (ARGB8888), owned by the host.
+  SDL_Surface* render();
   // The display tree as one JSON line.
   std::string dump() const;
 
@@ -40,6 +47,7 @@ class HeadlessHost {
   bool consoleHas(const std::string& text) const;
 
  private:
+  Services services_;  // outlives the engine: scenes may hold clips and listeners until they go
   std::unique_ptr<Engine> engine_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

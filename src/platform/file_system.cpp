@@ -1,0 +1,96 @@
+#include "platform/file_system.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace pf {
+
+std::optional<std::string> joinInFolder(const std::string& folder, const std::string& name) {
+  bool bad = name.empty() || name.front() == '/' || name.find('\0') != std::string::npos;
+  for (size_t start = 0; !bad && start <= name.size();) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) bad = true;
+    start = end + 1;
+  }
+  if (bad) {
+    log("files: refused the name \"" + name + "\"");
+    return std::nullopt;
+  }
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+FileSystem::FileSystem(std::string resourceDir, std::string documentsDir, std::shared_ptr<FileOps> ops)
+    : resources_(std::move(resourceDir)), documents_(std::move(documentsDir)), ops_(std::move(ops)) {}
+
+FileSystem::~FileSystem() {
+  if (!ownsDocuments_ || documents_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(documents_, ec);
+}
+
+std::optional<std::string> FileSystem::read(Folder f, const std::string& name) const {
+  auto p = path(f, name);
+  if (!p) return std::nullopt;
+  struct stat st {};
+  if (::stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::ifstream in(*p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return s.str();
+}
+
+bool FileSystem::exists(Folder f, const std::string& name) const {
+  auto p = path(f, name);
+  struct stat st {};
+  return p && ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileSystem::write(Folder f, const std::string& name, const std::string& text) {
+  auto target = path(f, name);
+  if (!target) return false;
+  size_t slash = target->rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target->substr(0, slash == 0 ? 1 : slash);
+  std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
+  std::string temp = (slash == std::string::npos ? "" : dir + "/") + "." + base + ".tmp";
+
+  auto fail = [&](const char* step) {
+    log("files: writing " + *target + " failed at " + step);
+    return false;
+  };
+  std::FILE* file = ops_->open(temp);
+  if (!file) return fail("open");
+  const char* failed = nullptr;
+  if (!ops_->write(file, text)) failed = "write";
+  else if (!ops_->flush(file)) failed = "flush";
+  else if (!ops_->sync(file)) failed = "sync";
+  bool closed = ops_->close(file);
+  if (!failed && !closed) failed = "close";
+  if (!failed && !ops_->rename(temp, *target)) failed = "rename";
+  if (failed) {
+    ops_->remove(temp);
+    return fail(failed);
+  }
+  if (!ops_->syncFolder(dir)) return fail("folder sync");
+  return true;
+}
+
+bool FileSystem::remove(Folder f, const std::string& name) {
+  auto p = path(f, name);
+  return p && ops_->remove(*p);
+}
+
+bool FileSystem::rename(Folder f, const std::string& from, const std::string& to) {
+  auto a = path(f, from), b = path(f, to);
+  return a && b && ops_->rename(*a, *b);
+}
+
+}  // namespace pf

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_ops.h"
+
+namespace pf {
+
+enum class Folder { Resources, Documents };
+
+// The folder joined with a name the app gives, or nothing (and a console line) for a name that would
+// leave the folder: empty, absolute, or with a ".." component.
+std::optional<std::string> joinInFolder(const std::string& folder, const std::string& name);
+
+// Whole-file access to the packaged resources and the user's documents.
+class FileSystem {
+ public:
+  FileSystem(std::string resourceDir, std::string documentsDir, std::shared_ptr<FileOps> ops = posixFileOps());
+  // Removes the documents folder with everything in it when this goes (the headless host's scratch folder).
+  void removeDocumentsOnDestroy() { ownsDocuments_ = true; }
+  ~FileSystem();
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
+  const std::string& folder(Folder f) const { return f == Folder::Resources ? resources_ : documents_; }
+  std::optional<std::string> path(Folder f, const std::string& name) const { return joinInFolder(folder(f), name); }
+
+  std::optional<std::string> read(Folder f, const std::string& name) const;
+  bool exists(Folder f, const std::string& name) const;
+  // Atomic and durable: a temporary file beside the target is written, synced and renamed over it, and
+  // the folder synced. A failure before the rename leaves the old file whole and no temporary file.
+  // False also when the final folder sync fails: the new text is then in place but maybe not on disk.
+  bool write(Folder f, const std::string& name, const std::string& text);
+  bool remove(Folder f, const std::string& name);
+  // Replaces any file of the new name.
+  bool rename(Folder f, const std::string& from, const std::string& to);
+
+  void setFileOps(std::shared_ptr<FileOps> ops) { ops_ = std::move(ops); }
+
+ private:
+  std::string resources_, documents_;
+  std::shared_ptr<FileOps> ops_;
+  bool ownsDocuments_ = false;
+};
+
+}  // namespace pf

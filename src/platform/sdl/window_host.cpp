@@ -1,0 +1,187 @@
+#include "platform/sdl/window_host.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/font_cache.h"
+#include "platform/log.h"
+#include "platform/render_context.h"
+
+namespace pf {
+
+namespace {
+constexpr int kMouseFinger = 1;
+// SDL finger ids are large; touches from a touch screen are numbered after the mouse.
+int fingerId(SDL_FingerID id) { return 2 + static_cast<int>(id & 0xffff); }
+
+std::string keyName(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return "back";
+    default: break;
+  }
+  std::string n = SDL_GetKeyName(k);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  return n;
+}
+}  // namespace
+
+WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windowWidth, int windowHeight)
+    : setup_(s) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log(std::string("Cannot start video: ") + SDL_GetError());
+    return;
+  }
+  if (!TTF_WasInit()) TTF_Init();
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    log(std::string("Cannot open a window: ") + SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  // The software renderer is never asked for vsync: the loop paces itself.
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    log(std::string("Cannot make a renderer: ") + SDL_GetError());
+    return;
+  }
+  engine_ = std::make_unique<Engine>();
+  Display& d = engine_->display();
+  d.resourceRoot = s.resources;
+  d.twin2xFrom = s.twin2xFrom;
+  d.twin4xFrom = s.twin4xFrom;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  resize(w, h);
+  rc_ = std::make_unique<RenderContext>(renderer_, d);
+  start_ = SDL_GetPerformanceCounter();
+}
+
+WindowHost::~WindowHost() {
+  engine_.reset();
+  rc_.reset();
+  closeFonts();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+double WindowHost::clockMs() const {
+  return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+void WindowHost::resize(int w, int h) {
+  engine_->display().configure(setup_.contentWidth, setup_.contentHeight, w, h);
+  if (rc_) rc_->clearCache();  // a new scale may want other twins of the pictures
+}
+
+Point WindowHost::toContent(int px, int py) const {
+  // Mouse positions are in window points; the renderer may have more pixels than that.
+  int ww = 1, wh = 1, rw = 1, rh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+  const Display& d = engine_->display();
+  double x = px * double(rw) / ww, y = py * double(rh) / wh;
+  return {x / d.contentScale() + d.screenOriginX(), y / d.contentScale() + d.screenOriginY()};
+}
+
+void WindowHost::handle(const SDL_Event& e) {
+  Input& in = engine_->input();
+  switch (e.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        resize(w, h);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        mouseDown_ = true;
+        // Keep mouse events while the button is held outside the window.
+        SDL_CaptureMouse(SDL_TRUE);
+        Point p = toContent(e.button.x, e.button.y);
+        in.touch(kMouseFinger, TouchPhase::Began, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) {
+        Point p = toContent(e.motion.x, e.motion.y);
+        in.touch(kMouseFinger, TouchPhase::Moved, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        Point p = toContent(e.button.x, e.button.y);
+        in.touch(kMouseFinger, TouchPhase::Ended, p.x, p.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      Point p = toContent(int(e.tfinger.x * ww), int(e.tfinger.y * wh));
+      TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                               : TouchPhase::Moved;
+      in.touch(fingerId(e.tfinger.fingerId), ph, p.x, p.y);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (onTextInput) onTextInput(e.text.text);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      std::string name = keyName(e.key.keysym.sym);
+      bool down = e.type == SDL_KEYDOWN;
+      // Backspace edits a focused text field before it counts as the back key.
+      if (down && onEditKey && (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_RETURN ||
+                                e.key.keysym.sym == SDLK_KP_ENTER)) {
+        if (onEditKey(e.key.keysym.sym == SDLK_BACKSPACE ? "backspace" : "enter")) break;
+      }
+      if (e.key.repeat) break;
+      bool consumed = in.key(KeyEvent{name, down ? "down" : "up"});
+      // The system's own handling of an unconsumed back release closes the app.
+      if (!consumed && !down && name == "back") closed_ = true;
+      break;
+    }
+    default: break;
+  }
+}
+
+int WindowHost::run(const std::function<bool()>& quit) {
+  if (!ok()) return 1;
+  uint64_t frame = 0;
+  while (!closed_ && !(quit && quit())) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    double now = clockMs();
+    // Fixed 60 Hz steps of the real clock; after a stall, skip ahead instead of racing to catch up.
+    double due = double(frame + 1) * Engine::kFrameMs;
+    if (now - due > 250) frame = uint64_t(now / Engine::kFrameMs);
+    bool stepped = false;
+    while (double(frame + 1) * Engine::kFrameMs <= now) {
+      ++frame;
+      engine_->frame(double(frame) * Engine::kFrameMs);
+      stepped = true;
+    }
+    if (stepped) {
+      engine_->render(*rc_);
+      SDL_RenderPresent(renderer_);
+    }
+    double next = double(frame + 1) * Engine::kFrameMs - clockMs();
+    if (next > 1) SDL_Delay(Uint32(next));
+  }
+  return 0;
+}
+
+}  // namespace pf

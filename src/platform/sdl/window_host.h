@@ -1,0 +1,56 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/host.h"
+#include "platform/services.h"
+
+namespace pf {
+
+class RenderContext;
+
+// Runs the engine in an SDL window at 60 frames a second of the real clock. The mouse is finger 1;
+// Escape, Backspace and the Android back key are "back".
+class WindowHost {
+ public:
+  // windowWidth x windowHeight is the window's size; the content area is letter-boxed into it.
+  WindowHost(const ScreenSetup& setup, const std::string& title, int windowWidth, int windowHeight);
+  ~WindowHost();
+  bool ok() const { return renderer_ != nullptr; }
+
+  Engine& engine() { return *engine_; }
+  void attachServices(Services s) {
+    services_ = std::move(s);
+    if (engine_) engine_->setServices(&services_);
+  }
+  Services& services() { return services_; }
+  // Runs until the window closes or quit() returns true. Returns the exit code.
+  int run(const std::function<bool()>& quit);
+  // Milliseconds since the host started, from the real clock.
+  double clockMs() const;
+
+  // Called with text typed and keys that edit text, before they reach the key listeners.
+  std::function<void(const std::string&)> onTextInput;
+  std::function<bool(const std::string&)> onEditKey;
+
+ private:
+  void handle(const SDL_Event& e);
+  void resize(int w, int h);
+  Point toContent(int px, int py) const;
+
+  ScreenSetup setup_;
+  Services services_;
+  std::unique_ptr<Engine> engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<RenderContext> rc_;
+  Uint64 start_ = 0;
+  bool mouseDown_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace pf

@@ -1,0 +1,118 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/image.h"
+#include "platform/shapes.h"
+#include "support/host_fixture.h"
+
+using namespace pf;
+namespace fs = std::filesystem;
+
+namespace {
+// A sheet of two frames that show the same red 16 x 16 square inside a 32 x 32 box: frame 1 keeps the
+// transparent border, frame 2 is trimmed to the square.
+void writeSheet(const fs::path& dir, int factor) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64 * factor, 32 * factor, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  Uint32 red = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+  SDL_Rect a{8 * factor, 8 * factor, 16 * factor, 16 * factor};
+  SDL_Rect b{40 * factor, 8 * factor, 16 * factor, 16 * factor};
+  SDL_FillRect(s, &a, red);
+  SDL_FillRect(s, &b, red);
+  std::string name = factor == 1 ? "sheet.png" : "sheet@2x.png";
+  IMG_SavePNG(s, (dir / name).string().c_str());
+  SDL_FreeSurface(s);
+}
+
+SheetOptions options() {
+  SheetOptions o;
+  o.sheetContentWidth = 64;
+  o.sheetContentHeight = 32;
+  o.frames.push_back(SheetFrame{0, 0, 32, 32});
+  SheetFrame t{40, 8, 16, 16};
+  t.trimmed = true;
+  t.sourceX = 8;
+  t.sourceY = 8;
+  t.sourceWidth = 32;
+  t.sourceHeight = 32;
+  o.frames.push_back(t);
+  return o;
+}
+
+std::vector<Uint32> pixels(SDL_Surface* s) {
+  auto* p = static_cast<Uint32*>(s->pixels);
+  return std::vector<Uint32>(p, p + s->w * s->h);
+}
+}  // namespace
+
+class RenderTest : public HostTest {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("render_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    writeSheet(dir, 1);
+    writeSheet(dir, 2);
+    HostTest::SetUp();
+  }
+  void TearDown() override {
+    HostTest::TearDown();
+    fs::remove_all(dir);
+  }
+  pf::ScreenSetup setup() override {
+    auto s = HostTest::setup();
+    s.resources = dir.string();
+    s.twin2xFrom = 2;  // 960 x 640 for 480 x 320 is scale 2: the "@2x" twin is used
+    return s;
+  }
+  std::vector<Uint32> draw(int frame, double rotation) {
+    auto sheet = ImageSheet::create("sheet.png", options());
+    auto img = ImageObject::fromSheet(sheet, frame);
+    img->setPosition(100, 80);
+    img->rotation = rotation;
+    img->setScale(1.5);
+    engine().stage()->insert(img);
+    auto px = pixels(host->render());
+    img->removeSelf();
+    return px;
+  }
+  fs::path dir;
+};
+
+TEST_F(RenderTest, TrimmedAndUntrimmedFramesDrawAlike) {
+  auto sheet = ImageSheet::create("sheet.png", options());
+  auto trimmed = ImageObject::fromSheet(sheet, 2);
+  EXPECT_DOUBLE_EQ(trimmed->width, 32);
+  EXPECT_DOUBLE_EQ(trimmed->height, 32);
+  EXPECT_EQ(ImageObject::fromSheet(sheet, 3), nullptr);
+  for (double rot : {0.0, 30.0}) {
+    auto a = draw(1, rot);
+    auto b = draw(2, rot);
+    size_t differ = 0, red = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) ++differ;
+      if ((a[i] & 0x00ff0000) > 0x00800000) ++red;
+    }
+    // 16 content units at scale 1.5, two pixels a unit: a 48-pixel square.
+    EXPECT_NEAR(double(red), 48.0 * 48.0, 48.0 * 4) << rot;
+    EXPECT_LT(differ, a.size() / 1000) << rot;
+  }
+  // Centred on the position: pixel (200, 160) is the middle of the square.
+  auto px = draw(2, 0);
+  EXPECT_EQ(px[160 * 960 + 200] & 0x00ffffff, 0x00ff0000u);
+  EXPECT_EQ(px[160 * 960 + 200 + 30] & 0x00ffffff, 0u);
+}
+
+TEST_F(RenderTest, AlphaIsBakedIntoTheVertices) {
+  auto g = Group::create();
+  g->alpha = 0.5;
+  auto r = RectObject::create(20, 20, Color{255, 255, 255, 255});
+  r->setPosition(50, 50);
+  g->insert(r);
+  engine().stage()->insert(g);
+  auto px = pixels(host->render());
+  Uint32 c = px[100 * 960 + 100];
+  int red = (c >> 16) & 0xff;
+  EXPECT_NEAR(red, 128, 2);
+}
