@@ -30,7 +30,7 @@ Engine::Engine() {
 Engine::~Engine() {
   // Tear the tree down while this engine is still current so removals find it.
   stage_->removeSelf();
-  currentEngine() = previous_;
+  if (currentEngine() == this) currentEngine() = previous_;
 }
 
 ListenerId Engine::addEnterFrame(FrameListener l) {

@@ -1,30 +1,35 @@
 #include "shell/app_launch.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 #include <ostream>
 
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
-#include "platform/random.h"
+#include "shell/display_config.h"
 #include "shell/scene_demo.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
 
 namespace shell {
 
 pf::ScreenSetup screenSetupFor(const pf::HostConfig& host) {
+  DisplayConfig dc = chooseDisplayConfig(host.model, host.pixelWidth, host.pixelHeight);
   pf::ScreenSetup s;
   // Landscape: the long side across.
   s.pixelWidth = std::max(host.pixelWidth, host.pixelHeight);
   s.pixelHeight = std::min(host.pixelWidth, host.pixelHeight);
-  s.contentWidth = 570;
-  s.contentHeight = 320;
+  s.contentWidth = dc.contentWidth;
+  s.contentHeight = dc.contentHeight;
+  s.twin2xFrom = dc.twin2xFrom;
+  s.twin4xFrom = dc.twin4xFrom;
   s.resources = host.resourceDir;
   return s;
 }
 
 void launch(const CommandLine& cl, double clockSeconds) {
-  pf::random().seed(cl.seed ? *cl.seed : unsigned(clockSeconds));
   registerDemoScene();
-  pf::scenes().changeScene(kDemoScene, pf::Effect::Fade, 500);
+  double clock = cl.seed ? double(*cl.seed) : clockSeconds;
+  startUp({settingsForEdition(cl.edition), [clock] { return clock; }});
 }
 
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {

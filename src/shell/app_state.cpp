@@ -1,0 +1,74 @@
+#include "shell/app_state.h"
+
+#include "platform/log.h"
+
+namespace shell {
+
+App& app() {
+  static App state;
+  return state;
+}
+
+GameProgress* App::findProgress(std::string_view keyName) {
+  std::optional<GameKey> key = gameKeyNamed(keyName);
+  return key ? &progress(*key) : nullptr;
+}
+
+namespace {
+bool flag(const pf::Json& record, const char* key) {
+  auto it = record.find(key);
+  return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+}  // namespace
+
+void App::readUserData() {
+  if (!userData.is_object()) userData = pf::Json::object();
+  isMusic = flag(userData, "isMusic");
+  isSound = flag(userData, "isSound");
+  isLector = flag(userData, "isLector");
+  isAds = flag(userData, "isAds");
+  for (GameKey k : kGameKeys) {
+    GameProgress& p = progress(k);
+    auto lvl = userData.find(progressKey(k));
+    p.lvl = lvl != userData.end() && !lvl->is_null() ? std::optional<pf::Json>(*lvl) : std::nullopt;
+    auto done = userData.find(completedKey(k));
+    p.completed = done != userData.end() && done->is_number() ? std::optional<double>(done->get<double>()) : std::nullopt;
+  }
+}
+
+void App::saveUserData() {
+  if (!userData.is_object()) userData = pf::Json::object();
+  userData["isMusic"] = isMusic;
+  userData["isSound"] = isSound;
+  userData["isLector"] = isLector;
+  userData["isAds"] = isAds;
+  for (GameKey k : kGameKeys) {
+    const GameProgress& p = progress(k);
+    if (p.lvl)
+      userData[progressKey(k)] = *p.lvl;
+    else
+      userData.erase(progressKey(k));
+    if (p.completed)
+      userData[completedKey(k)] = *p.completed;
+    else
+      userData.erase(completedKey(k));
+  }
+  if (!userDataFile) {
+    pf::log("user data: saved before start-up, nothing written");
+    return;
+  }
+  userDataFile->saveUserData(&userData);
+}
+
+void App::reset() {
+  l10n = L10nModule{};
+  userData = pf::Json::object();
+  isMusic = isSound = isLector = isAds = false;
+  AdsController.reset();
+  backButtonCallback = nullptr;
+  adult = false;
+  userDataFile.reset();
+  for (GameProgress& p : progress_) p = GameProgress{};
+}
+
+}  // namespace shell

@@ -1,0 +1,68 @@
+#include "shell/startup.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/services.h"
+#include "shell/app_state.h"
+#include "shell/back_key.h"
+#include "shell/first_scene.h"
+#include "shell/sound_module_standin.h"
+#include "shell/wallpaper.h"
+
+namespace shell {
+
+void startUp(const StartupOptions& options) {
+  pf::Engine* engine = pf::Engine::current();
+  pf::Services* given = engine ? engine->services() : nullptr;
+  if (!given || !given->device || !given->native || !given->files) {
+    pf::log("start-up: the host gave no engine or services, nothing started");
+    return;
+  }
+  pf::Services& services = *given;
+  App& state = app();
+  state.reset();
+
+  settings() = options.settings;
+  settings().ParentalPopupCheck = parentalPopupCheck(services.device->model());
+
+  services.native->hideStatusBar();
+  services.native->disableIdleTimer();
+
+  double now = options.clockSeconds ? options.clockSeconds() : 0;
+  if (!std::isfinite(now)) now = 0;
+  pf::random().seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(std::floor(now))));
+  for (int i = 0; i < 3; ++i) pf::random().range(1, 6);
+
+  state.l10n.load(*services.device, *services.files);
+
+  SoundModule& sound = loadSoundModule();
+  pf::scenes().purgePreviousOnChange = true;
+
+  state.userDataFile.emplace(*services.files);
+  if (std::optional<pf::Json> record = state.userDataFile->loadUserData()) {
+    state.userData = std::move(*record);
+  } else {
+    // Marked current, so that the first save is not later taken for an old record and upgraded.
+    pf::log("user data: nothing readable, starting with an empty record");
+    state.userData = pf::Json{{"dataVersion", "2.0"}};
+  }
+  state.readUserData();
+
+  state.AdsController = std::make_unique<AdsController>();
+
+  sound.mainTheme.load();
+  sound.common.load();
+  if (state.isMusic) sound.mainTheme.play();
+
+  layWallpaper();
+
+  pf::input().addKeyListener(onBackKey);
+
+  pf::scenes().changeScene(firstSceneName(), pf::Effect::Fade, 500);
+}
+
+}  // namespace shell
