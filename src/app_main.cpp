@@ -10,6 +10,7 @@
 #include "platform/headless/control.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/window_host.h"
+#include "platform/text_input.h"
 #include "shell/app_launch.h"
 #include "shell/command_line.h"
 
@@ -72,6 +73,9 @@ int appMain(int argc, char** argv) {
   pf::WindowHost host(setup, "Little Lantern", w, h);
   if (!host.ok()) return 1;
   host.attachServices(pf::makeSdlServices(cl.host));
+  host.onTextInput = [](const std::string& s) { pf::textInput().typeText(s); };
+  host.onEditKey = [](const std::string& k) { return pf::textInput().pressKey(k); };
+  pf::textInput().setHooks([] { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
   shell::launch(cl, clockSeconds);
   int rc = host.run([&] { return host.services().native && host.services().native->quitRequested(); });
   return rc;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_host.h"
+#include "platform/text_input.h"
 
 namespace pf {
 
@@ -65,6 +66,15 @@ int runControl(HeadlessHost& host, std::istream& in, std::ostream& out,
       std::string name, phase;
       if (!(args >> name >> phase) || (phase != "down" && phase != "up")) bad("usage: key NAME down|up");
       else out << "ok " << (host.key(name, phase) ? "consumed" : "passed") << "\n";
+    } else if (cmd == "type") {
+      std::string text;
+      std::getline(args >> std::ws, text);
+      pf::textInput().typeText(text);
+      out << "ok\n";
+    } else if (cmd == "edit") {
+      std::string k;
+      if (!(args >> k) || (k != "enter" && k != "backspace")) bad("usage: edit enter|backspace");
+      else out << "ok " << (pf::textInput().pressKey(k) ? "taken" : "ignored") << "\n";
     } else if (cmd == "dump") {
       out << host.dump() << "\n";
     } else if (cmd == "scene") {
