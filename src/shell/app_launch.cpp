@@ -5,7 +5,9 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
+#include "shell/app_state.h"
 #include "shell/display_config.h"
+#include "shell/font_table.h"
 #include "shell/scene_demo.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -27,9 +29,12 @@ pf::ScreenSetup screenSetupFor(const pf::HostConfig& host) {
 }
 
 void launch(const CommandLine& cl, double clockSeconds) {
+  registerAppFonts();
   registerDemoScene();
   double clock = cl.seed ? double(*cl.seed) : clockSeconds;
   startUp({settingsForEdition(cl.edition), [clock] { return clock; }});
+  // Only the Japanese face has its glyphs: in Japanese every text takes it, whatever font it names.
+  if (app().l10n.lang == "jp") registerJapaneseFonts();
 }
 
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
