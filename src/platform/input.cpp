@@ -20,7 +20,8 @@ namespace {
 bool collect(const ObjectPtr& obj, const Affine& parentToContent, Point p, const DisplayObject* modal,
              std::vector<ObjectPtr>& out, bool& hit) {
   hit = false;
-  if (!obj->isVisible || obj->alpha <= 0 || obj->removed()) return false;
+  // A modal layer blocks what lies below it even while it is faded out or hidden.
+  if (!obj->isVisible || obj->alpha <= 0 || obj->removed()) return obj.get() == modal;
   Affine m = parentToContent * obj->localTransform();
   if (auto g = std::dynamic_pointer_cast<Group>(obj)) {
     auto kids = g->children();  // snapshot: listeners run later, but keep the walk simple and safe

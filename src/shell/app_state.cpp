@@ -1,5 +1,7 @@
 #include "shell/app_state.h"
 
+#include "shell/sound/sound_module.h"
+
 #include "platform/log.h"
 
 namespace shell {
@@ -69,6 +71,8 @@ void App::reset() {
   adult = false;
   userDataFile.reset();
   for (GameProgress& p : progress_) p = GameProgress{};
+  // Clips belong to the audio service of the run they were loaded in.
+  unloadSoundModule();
 }
 
 }  // namespace shell

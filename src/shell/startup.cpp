@@ -10,7 +10,7 @@
 #include "shell/app_state.h"
 #include "shell/back_key.h"
 #include "shell/first_scene.h"
-#include "shell/sound_module_standin.h"
+#include "shell/sound/sound_module.h"
 #include "shell/wallpaper.h"
 
 namespace shell {

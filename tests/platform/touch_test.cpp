@@ -130,6 +130,9 @@ TEST_F(TouchTest, ModalLayerBlocksEverythingBelowIncludingMargins) {
   host->tap(-50, 100);  // a margin
   host->tap(300, 100);
   EXPECT_EQ(log, (std::vector<std::string>{"button:began", "button:ended"}));
+  modal->alpha = 0;  // fading in: still blocking
+  host->tap(100, 100);
+  EXPECT_EQ(log.size(), 2u);
   modal->removeSelf();
   log.clear();
   host->tap(100, 100);

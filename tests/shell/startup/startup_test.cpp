@@ -10,7 +10,6 @@
 #include "shell/app_state.h"
 #include "shell/first_scene.h"
 #include "shell/settings.h"
-#include "shell/stand_in_calls.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 
@@ -21,7 +20,14 @@ using shell::app;
 using shell::GameKey;
 
 // Every call start-up makes of the host joins the stand-ins' calls, so the whole order is one list.
-void trace(const std::string& call) { shell::standInCalls().push_back(call); }
+std::vector<std::string>& traced() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+void trace(const std::string& call) {
+  // Runs of one call (the common clips) count once.
+  if (traced().empty() || traced().back() != call) traced().push_back(call);
+}
 
 struct TracingNative : pf::RecordingNativeServices {
   void hideStatusBar() override {
@@ -39,6 +45,18 @@ struct TracingAudio : pf::RecordingAudioService {
   int reserveChannels(int n) override {
     trace("audio.reserve " + std::to_string(n));
     return RecordingAudioService::reserveChannels(n);
+  }
+  pf::Clip loadStream(const std::string& path) override {
+    trace("audio.stream " + path);
+    return RecordingAudioService::loadStream(path);
+  }
+  pf::Clip loadClip(const std::string& path) override {
+    trace("audio.clip");
+    return RecordingAudioService::loadClip(path);
+  }
+  int play(const pf::Clip& clip, const pf::PlayOptions& o) override {
+    trace("audio.play " + std::to_string(o.channel) + (clip && clip->isStream() ? " stream" : ""));
+    return RecordingAudioService::play(clip, o);
   }
 };
 
@@ -71,14 +89,19 @@ class StartupTest : public shelltest::ShellHostTest {
  protected:
   void SetUp() override {
     ShellHostTest::SetUp();
-    shell::standInCalls().clear();
+    traced().clear();
     config.model = "iPhone5,1";
     config.language = "de-DE";
     res.put("data/lang_en.json", R"({"Adults": "Adults only"})");
     res.put("data/lang_de.json", R"({"Adults": "Nur Erwachsene"})");
+    // The theme must load for start-up to play it: the generated one, as the build makes it.
+    const char* built = std::getenv("LL_RESOURCES");
+    ASSERT_TRUE(built);
+    std::ifstream theme(std::string(built) + "/audio/common/Music.mp3", std::ios::binary);
+    res.put("audio/common/Music.mp3", std::string(std::istreambuf_iterator<char>(theme), {}));
   }
   void TearDown() override {
-    shell::standInCalls().clear();
+    traced().clear();
     shell::settings() = shell::Settings{};
     ShellHostTest::TearDown();
   }
@@ -96,13 +119,13 @@ class StartupTest : public shelltest::ShellHostTest {
     pf::scenes().registerScene(shell::firstSceneName(), [this] { return first; });
   }
   void run(shell::Settings settings = {}) {
-    shell::standInCalls().clear();
+    traced().clear();
     shell::startUp({settings, [] {
                       trace("clock");
                       return clock;
                     }});
   }
-  std::vector<std::string> calls() const { return shell::standInCalls(); }
+  std::vector<std::string> calls() const { return traced(); }
 
   static inline double clock = 1234.9;
   std::shared_ptr<FirstScene> first = std::make_shared<FirstScene>();
@@ -126,16 +149,15 @@ TEST_F(StartupTest, RunsItsStepsInOrder) {
                          "clock",
                          "device.language",
                          "log lang: de-de",
-                         "SoundModule.load",
                          "audio.reserve 1",
                          "log LoadFrom: " + (docs / "userData.json"),
                          "log LoadFrom: " + (res / "data/userData.json"),
                          "log READ template data",
                          "adverts.init admob",
                          "log [AdsController] initialized",
-                         "mainTheme.load",
-                         "common.load",
-                         "mainTheme.play",
+                         "audio.stream audio/common/Music.mp3",
+                         "audio.clip",
+                         "audio.play 1 stream",
                      }));
   EXPECT_TRUE(purgeBeforeRead);
   EXPECT_TRUE(shell::settings().ParentalPopupCheck);
@@ -189,8 +211,8 @@ TEST_F(StartupTest, TheRecordSetsFlagsProgressAndAdverts) {
     s.AppType = c.appType;
     start(s);
     std::vector<std::string> got = calls();
-    EXPECT_EQ(std::count(got.begin(), got.end(), "mainTheme.load"), 1);
-    EXPECT_EQ(std::count(got.begin(), got.end(), "mainTheme.play"), c.music ? 1 : 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "audio.stream audio/common/Music.mp3"), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "audio.play 1 stream"), c.music ? 1 : 0);
     EXPECT_EQ(app().isMusic, c.music);
     EXPECT_EQ(app().AdsController->isActivated, c.adverts);
     EXPECT_EQ(shell::settings().AppType, c.appType);

@@ -1,0 +1,178 @@
+#include "shell/sound/sound_catalogue.h"
+
+#include <cctype>
+#include <utility>
+
+namespace shell {
+inline namespace sound {
+
+const std::vector<std::string> kColourKeys{"yellow", "blue", "red", "orange", "green",
+                                           "purple", "brown", "black", "white"};
+
+const std::vector<std::string> kLetterKeys = [] {
+  std::vector<std::string> out;
+  for (char c = 'a'; c <= 'z'; ++c) out.emplace_back(1, c);
+  return out;
+}();
+
+const std::vector<std::string> kTracingItems{"horizontal", "vertical", "diagonal", "anchor", "rightAngles",
+                                             "rightAnglesDiagonal", "zigZag", "curve", "waves", "star",
+                                             "square", "rectangle", "triangle", "circle", "ellipse"};
+
+namespace {
+
+const char* const kSingles[][2] = {
+    {"beep", "audio/common/PuzzlePositive.mp3"},
+    {"notThisOne", "audio/common/matchingnotthisone.mp3"},
+    {"tryAgain", "audio/common/matchingtryagain.mp3"},
+    {"fanfare", "audio/common/PuzzleDone.mp3"},
+    {"tracingPositive", "audio/common/TracingPositive.mp3"},
+    {"puzzleMatch", "audio/common/Puzzle_Match.mp3"},
+    {"circle", "audio/shapes/Circle1.mp3"},
+    {"sunny", "audio/shapes/Circle2.mp3"},
+    {"bicycle", "audio/shapes/Circle3.mp3"},
+    {"sunflower", "audio/shapes/Circle4.mp3"},
+    {"circleGo", "audio/shapes/Circle5.mp3"},
+    {"circlesGo", "audio/shapes/Circle6.mp3"},
+    {"triangle", "audio/shapes/Triangle1.mp3"},
+    {"mountain", "audio/shapes/Triangle2.mp3"},
+    {"pumpkin", "audio/shapes/Triangle3.mp3"},
+    {"crown", "audio/shapes/Triangle4.mp3"},
+    {"triangleGo", "audio/shapes/Triangle5.mp3"},
+    {"trianglesGo", "audio/shapes/Triangle6.mp3"},
+    {"square", "audio/shapes/Square1.mp3"},
+    {"bread", "audio/shapes/Square2.mp3"},
+    {"house", "audio/shapes/Square3.mp3"},
+    {"schoolBus", "audio/shapes/Square4.mp3"},
+    {"squareGo", "audio/shapes/Square5.mp3"},
+    {"squaresGo", "audio/shapes/Square6.mp3"},
+    {"icecream", "audio/shapes/Mix2.mp3"},
+    {"snowman", "audio/shapes/Mix3.mp3"},
+    {"car", "audio/shapes/Mix4.mp3"},
+    {"shapeGo", "audio/shapes/Mix5.mp3"},
+    {"shapesGo", "audio/shapes/Mix6.mp3"},
+    {"matchColors", "audio/colors/Matchthecolors.mp3"},
+    {"splash", "audio/colors/Splash.mp3"},
+    {"matchNumbToPict", "audio/numbers/123match1.mp3"},
+    {"matchPict", "audio/numbers/123match2.mp3"},
+    {"matchLetterToPict", "audio/letters/lettermatch.mp3"},
+    {"keepgoing", "audio/tracing/Tracingkeepgoing.mp3"},
+    {"dontstop", "audio/tracing/Tracingdontstop.mp3"},
+};
+
+// Tracing item, then the file stem of its two lines ("HorizLines" gives HorizLines1.mp3 and HorizLines2.mp3).
+const char* const kTracingFiles[][2] = {
+    {"horizontal", "HorizLines"},  {"vertical", "VertLines"},
+    {"diagonal", "Diagonal"},      {"anchor", "Anchor"},
+    {"rightAngles", "Angles"},     {"rightAnglesDiagonal", "DiagonalAngles"},
+    {"zigZag", "ZigZag"},          {"curve", "Curve"},
+    {"waves", "Waves"},            {"star", "Star"},
+    {"square", "Square"},          {"rectangle", "Rectangle"},
+    {"triangle", "Triangle"},      {"circle", "Circle"},
+    {"ellipse", "Ellipse"},
+};
+
+const std::vector<std::string> kSportsPictures{"baseball", "icehockey",  "cricket",  "beachvolleyball",
+                                               "football", "tennis",     "swimming", "gymnastics",
+                                               "pingpong", "basketball", "soccer",   "iceskating",
+                                               "skiing",   "badminton",  "surfing"};
+const std::vector<std::string> kVehiclePictures{"helicopter", "schoolbus",  "boat",          "submarine", "rocket",
+                                                "bike",       "airplane",   "minivan",       "motorcycle", "car",
+                                                "hotairballoon", "scooter", "ship",          "tractor",   "truck"};
+const std::vector<std::string> kAnimalPictures{"rhino", "monkey",   "leopard",   "hippo", "tiger",
+                                               "giraffe", "jaguar", "elephant",  "orangutan", "zebra",
+                                               "bear",  "lion",     "crocodile", "chimp", "cheetah"};
+const std::vector<std::string> kMusicPictures{"trumpet", "bagpipes",   "bongo",     "sitar",  "banjo",
+                                              "piano",   "keyboard",   "drums",     "guitar", "frenchhorn",
+                                              "xylophone", "violin",   "cello",     "flute",  "tabla"};
+const std::vector<std::string> kShapes2Pictures{
+    "fish",     "panda",  "balloon",  "house",    "train",    "robot",     "sun",     "bike",
+    "flower",   "bread",  "house_old", "bus",     "mountain", "pumpkin",   "crown_old", "kite",
+    "earrings", "crown",  "icecream", "snowman",  "car",      "rocket",    "caterpillar", "cake"};
+// Every shape a shapes2 picture can ask for, once and several times.
+const std::vector<std::string> kShapes2Categories{"oval",     "ovals",     "rectangle", "rectangles", "circle",
+                                                  "circles",  "square",    "squares",   "triangle",   "triangles",
+                                                  "diamond",  "diamonds",  "shape",     "shapes"};
+const std::vector<std::string> kShapeIntros{"Oval", "Rectangle", "Circle", "Square", "Triangle", "Diamond"};
+
+std::string file(const std::string& folder, const std::string& stem) { return "audio/" + folder + "/" + stem + ".mp3"; }
+
+std::map<std::string, std::string> pictureTable(const std::string& folder, const std::vector<std::string>& names,
+                                                bool ownSounds, bool invitations) {
+  std::map<std::string, std::string> t;
+  for (const auto& n : names) {
+    t[n] = file(folder, n);
+    if (ownSounds) t[n + "P"] = file(folder, n + "P");
+  }
+  for (const char* k : {"prompt1", "prompt2"}) t[k] = file(folder, k);
+  if (invitations)
+    for (const char* k : {"play1", "play2"}) t[k] = file(folder, k);
+  return t;
+}
+
+SoundCatalogue build() {
+  SoundCatalogue c;
+  c.theme = "audio/common/Music.mp3";
+  for (const auto& [key, path] : kSingles) c.singles[key] = path;
+  for (int i = 1; i <= 9; ++i) c.singles["praise" + std::to_string(i)] = "audio/common/Praise" + std::to_string(i) + ".mp3";
+  for (const auto& [item, stem] : kTracingFiles)
+    for (int v = 1; v <= 2; ++v) c.singles[item + std::to_string(v)] = file("tracing", stem + std::to_string(v));
+
+  // The families come after the single clips, so that they win over a single clip of the same key.
+  for (const char* name : {"Yellow", "Blue", "Red", "Orange", "Green", "Purple", "Brown", "Black", "White"}) {
+    std::string key = name;
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (int v = 1; v <= 4; ++v) c.families[key].push_back(file("colors", name + std::to_string(v)));
+  }
+  const char* numberNames[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+  for (int n = 1; n <= 9; ++n)
+    for (int v = 1; v <= 3; ++v)
+      c.families[std::to_string(n)].push_back(file("numbers", numberNames[n - 1] + std::to_string(v)));
+  for (const auto& letter : kLetterKeys)
+    for (int v = 1; v <= 3; ++v) c.families[letter].push_back(file("letters", letter + std::to_string(v)));
+
+  c.tables["sports"] = pictureTable("sports", kSportsPictures, false, false);
+  // The tiles level speaks beach volleyball by this name; it is the same line.
+  c.tables["sports"]["volleyball"] = file("sports", "beachvolleyball");
+  c.tables["vehicle"] = pictureTable("vehicles", kVehiclePictures, true, true);
+  c.tables["animal"] = pictureTable("animals", kAnimalPictures, true, true);
+  c.tables["music"] = pictureTable("music", kMusicPictures, true, true);
+  auto& shapes = c.tables["shapes"];
+  for (const auto& n : kShapes2Pictures) {
+    shapes[n] = file("shapes2", n);
+    shapes[n + "P"] = file("shapes2", n + "P");
+  }
+  for (const auto& cat : kShapes2Categories) shapes[cat + "Prompt"] = file("shapes2", cat + "Prompt");
+  for (const auto& s : kShapeIntros) shapes[s + "Intro"] = file("shapes2", s + "Intro");
+  return c;
+}
+
+}  // namespace
+
+std::optional<std::string> SoundCatalogue::single(std::string_view key) const {
+  auto it = singles.find(std::string(key));
+  if (it == singles.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::string> SoundCatalogue::variant(std::string_view key, int v) const {
+  auto it = families.find(std::string(key));
+  if (it == families.end() || v < 1 || v > static_cast<int>(it->second.size())) return std::nullopt;
+  return it->second[static_cast<size_t>(v - 1)];
+}
+
+std::optional<std::string> SoundCatalogue::inTable(std::string_view table, std::string_view name) const {
+  auto t = tables.find(std::string(table));
+  if (t == tables.end()) return std::nullopt;
+  auto it = t->second.find(std::string(name));
+  if (it == t->second.end()) return std::nullopt;
+  return it->second;
+}
+
+const SoundCatalogue& soundPaths() {
+  static const SoundCatalogue catalogue = build();
+  return catalogue;
+}
+
+}  // namespace sound
+}  // namespace shell

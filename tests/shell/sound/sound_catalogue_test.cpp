@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/headless/sound_length.h"
+#include "shell/sound/sound_catalogue.h"
+
+namespace {
+
+using shell::soundPaths;
+
+TEST(SoundCatalogue, SingleClipsHaveTheirListedFiles) {
+  const std::pair<const char*, const char*> listed[] = {
+      {"beep", "audio/common/PuzzlePositive.mp3"},         {"notThisOne", "audio/common/matchingnotthisone.mp3"},
+      {"tryAgain", "audio/common/matchingtryagain.mp3"},    {"praise1", "audio/common/Praise1.mp3"},
+      {"praise9", "audio/common/Praise9.mp3"},              {"fanfare", "audio/common/PuzzleDone.mp3"},
+      {"tracingPositive", "audio/common/TracingPositive.mp3"}, {"puzzleMatch", "audio/common/Puzzle_Match.mp3"},
+      {"circle", "audio/shapes/Circle1.mp3"},               {"circlesGo", "audio/shapes/Circle6.mp3"},
+      {"crown", "audio/shapes/Triangle4.mp3"},              {"schoolBus", "audio/shapes/Square4.mp3"},
+      {"icecream", "audio/shapes/Mix2.mp3"},                {"shapesGo", "audio/shapes/Mix6.mp3"},
+      {"matchColors", "audio/colors/Matchthecolors.mp3"},   {"splash", "audio/colors/Splash.mp3"},
+      {"matchNumbToPict", "audio/numbers/123match1.mp3"},   {"matchPict", "audio/numbers/123match2.mp3"},
+      {"matchLetterToPict", "audio/letters/lettermatch.mp3"}, {"keepgoing", "audio/tracing/Tracingkeepgoing.mp3"},
+      {"dontstop", "audio/tracing/Tracingdontstop.mp3"},    {"horizontal1", "audio/tracing/HorizLines1.mp3"},
+      {"horizontal2", "audio/tracing/HorizLines2.mp3"},     {"diagonal2", "audio/tracing/Diagonal2.mp3"},
+      {"rightAnglesDiagonal2", "audio/tracing/DiagonalAngles2.mp3"},
+  };
+  for (const auto& [key, file] : listed) EXPECT_EQ(soundPaths().single(key).value_or("(none)"), file) << key;
+  for (const char* key : {"circle", "sunny", "bicycle", "sunflower", "circleGo", "triangle", "mountain", "pumpkin",
+                          "triangleGo", "trianglesGo", "square", "bread", "house", "squareGo", "squaresGo",
+                          "snowman", "car", "shapeGo"})
+    EXPECT_TRUE(soundPaths().single(key)) << key;
+  EXPECT_FALSE(soundPaths().single("shape")) << "the mixed block names no shape";
+  EXPECT_FALSE(soundPaths().single("Mix1"));
+  EXPECT_EQ(soundPaths().theme, "audio/common/Music.mp3");
+  EXPECT_FALSE(soundPaths().single("theme"));
+}
+
+TEST(SoundCatalogue, FamiliesRunOverTheirWholeRange) {
+  const auto& c = soundPaths();
+  ASSERT_EQ(shell::kLetterKeys.size(), 26u);
+  for (const auto& letter : shell::kLetterKeys) {
+    for (int v = 1; v <= 3; ++v)
+      EXPECT_EQ(c.variant(letter, v).value_or(""), "audio/letters/" + letter + std::to_string(v) + ".mp3");
+    EXPECT_FALSE(c.variant(letter, 4));
+  }
+  EXPECT_EQ(c.variant("z", 3).value_or(""), "audio/letters/z3.mp3");
+  EXPECT_EQ(c.variant("5", 2).value_or(""), "audio/numbers/Five2.mp3");
+  EXPECT_EQ(c.variant("9", 3).value_or(""), "audio/numbers/Nine3.mp3");
+  for (int n = 1; n <= 9; ++n) EXPECT_TRUE(c.variant(std::to_string(n), 3)) << n;
+  for (const char* none : {"0", "10", "11", "12"}) EXPECT_FALSE(c.variant(none, 1)) << none;
+  EXPECT_EQ(c.variant("yellow", 1).value_or(""), "audio/colors/Yellow1.mp3");
+  EXPECT_EQ(c.variant("white", 4).value_or(""), "audio/colors/White4.mp3");
+  EXPECT_FALSE(c.variant("Yellow", 1)) << "colour keys are lower case";
+  EXPECT_FALSE(c.variant("yellow", 5));
+  for (const auto& colour : shell::kColourKeys) EXPECT_TRUE(c.variant(colour, 4)) << colour;
+  EXPECT_EQ(c.families.size(), 26u + 9u + 9u);
+}
+
+TEST(SoundCatalogue, EveryTracingItemHasItsTwoLines) {
+  ASSERT_EQ(shell::kTracingItems.size(), 15u);
+  std::set<std::string> files;
+  for (const auto& item : shell::kTracingItems)
+    for (int v = 1; v <= 2; ++v) {
+      auto p = soundPaths().single(item + std::to_string(v));
+      ASSERT_TRUE(p) << item << v;
+      EXPECT_EQ(p->rfind("audio/tracing/", 0), 0u) << *p;
+      files.insert(*p);
+    }
+  EXPECT_EQ(files.size(), 30u) << "each line is its own file";
+}
+
+TEST(SoundCatalogue, SubTablesHoldEveryPictureAndLine) {
+  struct Table {
+    const char* name;
+    std::vector<std::string> pictures;
+    bool ownSounds, invitations;
+  };
+  const Table tables[] = {
+      {"sports",
+       {"baseball", "icehockey", "cricket", "beachvolleyball", "football", "tennis", "swimming", "gymnastics",
+        "pingpong", "basketball", "soccer", "iceskating", "skiing", "badminton", "surfing", "volleyball"},
+       false, false},
+      {"vehicle",
+       {"helicopter", "schoolbus", "boat", "submarine", "rocket", "bike", "airplane", "minivan", "motorcycle", "car",
+        "hotairballoon", "scooter", "ship", "tractor", "truck"},
+       true, true},
+      {"animal",
+       {"rhino", "monkey", "leopard", "hippo", "tiger", "giraffe", "jaguar", "elephant", "orangutan", "zebra", "bear",
+        "lion", "crocodile", "chimp", "cheetah"},
+       true, true},
+      {"music",
+       {"trumpet", "bagpipes", "bongo", "sitar", "banjo", "piano", "keyboard", "drums", "guitar", "frenchhorn",
+        "xylophone", "violin", "cello", "flute", "tabla"},
+       true, true},
+  };
+  for (const auto& t : tables) {
+    for (const auto& p : t.pictures) {
+      EXPECT_TRUE(soundPaths().inTable(t.name, p)) << t.name << " " << p;
+      EXPECT_EQ(soundPaths().inTable(t.name, p + "P").has_value(), t.ownSounds) << t.name << " " << p;
+    }
+    for (const char* k : {"prompt1", "prompt2"}) EXPECT_TRUE(soundPaths().inTable(t.name, k)) << t.name << k;
+    for (const char* k : {"play1", "play2"})
+      EXPECT_EQ(soundPaths().inTable(t.name, k).has_value(), t.invitations) << t.name << k;
+  }
+  for (const char* p : {"fish", "panda", "balloon", "house", "train", "robot", "sun", "bike", "flower", "bread",
+                        "house_old", "bus", "mountain", "pumpkin", "crown_old", "kite", "earrings", "crown",
+                        "icecream", "snowman", "car", "rocket", "caterpillar", "cake"}) {
+    EXPECT_TRUE(soundPaths().inTable("shapes", p)) << p;
+    EXPECT_TRUE(soundPaths().inTable("shapes", std::string(p) + "P")) << p;
+  }
+  for (const char* k : {"ovalPrompt", "ovalsPrompt", "rectanglePrompt", "rectanglesPrompt", "OvalIntro",
+                        "RectangleIntro", "CircleIntro", "SquareIntro", "TriangleIntro", "DiamondIntro"})
+    EXPECT_TRUE(soundPaths().inTable("shapes", k)) << k;
+  EXPECT_FALSE(soundPaths().inTable("shapes", "prompt1")) << "the shapes2 game has no group prompts";
+  EXPECT_NE(soundPaths().inTable("vehicle", "car"), soundPaths().inTable("shapes", "car"));
+  EXPECT_NE(soundPaths().inTable("shapes", "house"), soundPaths().single("house")) << "shapes2 and the shapes game";
+}
+
+std::vector<std::string> everyPath() {
+  const auto& c = soundPaths();
+  std::vector<std::string> out{c.theme};
+  for (const auto& [k, p] : c.singles) out.push_back(p);
+  for (const auto& [k, list] : c.families) out.insert(out.end(), list.begin(), list.end());
+  for (const auto& [name, table] : c.tables)
+    for (const auto& [k, p] : table) out.push_back(p);
+  return out;
+}
+
+TEST(SoundCatalogue, EveryPathIsAnMp3UnderAudio) {
+  for (const auto& p : everyPath()) {
+    EXPECT_EQ(p.rfind("audio/", 0), 0u) << p;
+    EXPECT_EQ(std::filesystem::path(p).extension(), ".mp3") << p;
+  }
+}
+
+// The generated resource tree: every file the catalogue names is there, decodes and is short enough
+// for its moment. The theme is a loop and lasts as long as it likes.
+TEST(SoundCatalogue, TheResourcesHoldAPlayableClipForEveryKey) {
+  const char* res = std::getenv("LL_RESOURCES");
+  if (!res) GTEST_SKIP() << "LL_RESOURCES names no resource tree";
+  std::set<std::string> unique;
+  for (const auto& p : everyPath()) unique.insert(p);
+  for (const auto& p : unique) {
+    std::string full = std::string(res) + "/" + p;
+    if (!std::filesystem::exists(full)) {
+      ADD_FAILURE() << "missing " << p;
+      continue;
+    }
+    bool stream = p == soundPaths().theme;
+    auto ms = pf::soundLengthMs(full, stream);
+    ASSERT_TRUE(ms) << p << " does not decode";
+    EXPECT_GT(*ms, 100) << p;
+    if (!stream) {
+      EXPECT_LT(*ms, 5000) << p;
+    }
+  }
+}
+
+}  // namespace
