@@ -80,6 +80,15 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
     v[i].color = c;
     v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
   }
+  // SDL's software renderer turns an axis-aligned textured quad into a plain copy and gets turned and
+  // mirrored ones wrong (a quarter turn inside a mirrored group draws unturned). Nudging one corner by a
+  // hair keeps such quads on the triangle path; upright ones keep the fast copy.
+  if (tex) {
+    bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
+                   (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
+    bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
+    if (aligned && !upright) v[2].position.x += 0.01f;
+  }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   triangles(tex, mode, v, 4, idx, 6);
 }

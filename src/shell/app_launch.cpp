@@ -8,7 +8,7 @@
 #include "shell/app_state.h"
 #include "shell/display_config.h"
 #include "shell/font_table.h"
-#include "shell/scene_demo.h"
+#include "shell/shell_scenes.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 
@@ -30,7 +30,7 @@ pf::ScreenSetup screenSetupFor(const pf::HostConfig& host) {
 
 void launch(const CommandLine& cl, double clockSeconds) {
   registerAppFonts();
-  registerDemoScene();
+  registerShellScenes();
   double clock = cl.seed ? double(*cl.seed) : clockSeconds;
   startUp({settingsForEdition(cl.edition), [clock] { return clock; }});
   // Only the Japanese face has its glyphs: in Japanese every text takes it, whatever font it names.

@@ -2,7 +2,6 @@
 
 namespace shell {
 
-// The demo scene until the main menu exists.
-std::string firstSceneName() { return "SceneDemo"; }
+std::string firstSceneName() { return "SceneMainMenu"; }
 
 }  // namespace shell

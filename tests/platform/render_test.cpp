@@ -26,6 +26,16 @@ void writeSheet(const fs::path& dir, int factor) {
   SDL_FreeSurface(s);
 }
 
+// A 32 x 32 picture whose left half is red and right half transparent.
+void writeHalf(const fs::path& dir) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  SDL_Rect left{0, 0, 16, 32};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  IMG_SavePNG(s, (dir / "half.png").string().c_str());
+  SDL_FreeSurface(s);
+}
+
 SheetOptions options() {
   SheetOptions o;
   o.sheetContentWidth = 64;
@@ -54,6 +64,7 @@ class RenderTest : public HostTest {
     fs::create_directories(dir);
     writeSheet(dir, 1);
     writeSheet(dir, 2);
+    writeHalf(dir);
     HostTest::SetUp();
   }
   void TearDown() override {
@@ -115,4 +126,28 @@ TEST_F(RenderTest, AlphaIsBakedIntoTheVertices) {
   Uint32 c = px[100 * 960 + 100];
   int red = (c >> 16) & 0xff;
   EXPECT_NEAR(red, 128, 2);
+}
+
+TEST_F(RenderTest, QuarterTurnsInsideMirroredGroupsDrawTurned) {
+  struct Case {
+    double rotation, xScale, yScale;
+    int dx, dy;  // where the red half ends up from the centre, in pixels
+  } cases[] = {
+      {0, 1, 1, -16, 0}, {90, 1, 1, 0, -16}, {90, -1, 1, 0, -16}, {90, 1, -1, 0, 16}, {180, -1, 1, -16, 0}, {0, -1, 1, 16, 0},
+  };
+  for (const Case& c : cases) {
+    auto g = Group::create();
+    g->setPosition(100, 80);
+    g->xScale = c.xScale;
+    g->yScale = c.yScale;
+    auto img = ImageObject::fromFile("half.png", 32, 32);
+    img->rotation = c.rotation;
+    g->insert(img);
+    engine().stage()->insert(g);
+    auto px = pixels(host->render());
+    auto red = [&](int x, int y) { return (px[size_t(y) * 960 + size_t(x)] & 0x00ff0000) == 0x00ff0000; };
+    EXPECT_TRUE(red(200 + c.dx, 160 + c.dy)) << c.rotation << " " << c.xScale << " " << c.yScale;
+    EXPECT_FALSE(red(200 - c.dx, 160 - c.dy)) << c.rotation << " " << c.xScale << " " << c.yScale;
+    g->removeSelf();
+  }
 }

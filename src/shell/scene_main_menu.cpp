@@ -1,0 +1,150 @@
+#include "shell/scene_main_menu.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/services.h"
+#include "shell/app_state.h"
+#include "shell/game_scene_names.h"
+#include "shell/settings.h"
+
+namespace shell {
+
+namespace {
+constexpr double kBandHeight = 160;
+constexpr double kShelfHeight = 62;
+constexpr double kButtonHalfHeight = 134.0 / 2;
+// The shelf picture's plank begins a little below its top edge; the buttons' feet rest this far down.
+constexpr double kPlankDepth = 12;
+
+void askToQuit() {
+  pf::Engine* engine = pf::Engine::current();
+  if (engine && engine->services() && engine->services()->native) engine->services()->native->requestQuit();
+}
+}  // namespace
+
+double SceneMainMenu::step(double visibleWidth) { return std::floor((visibleWidth - 40) / 5); }
+
+double SceneMainMenu::buttonX(size_t i, double visibleWidth) { return 40 + double(i) * step(visibleWidth); }
+
+double SceneMainMenu::scrollingWidth(double visibleWidth) {
+  return buttonX(kShelfOrder.size() - 1, visibleWidth) + 50;
+}
+
+void SceneMainMenu::onCreate() {
+  sheet_ = SheetPair::load("gfx.main_menu.mainMenuSheet");
+  buildShelf();
+  buildTopButtons();
+  if (logo_) logo_->toFront();
+}
+
+void SceneMainMenu::buildShelf() {
+  const pf::Display& d = pf::display();
+  double w = d.contentWidth(), h = d.contentHeight();
+  double visibleWidth = d.visibleWidth(), visibleHeight = d.visibleHeight();
+
+  shelf_ = sheet_.frame("shelf");
+  double shelfHeight = shelf_ ? shelf_->height : kShelfHeight;
+  double shelfY = h - d.screenOriginY() - shelfHeight / 2;
+  if (shelf_) {
+    shelf_->setPosition(w / 2, shelfY);
+    view()->insert(shelf_);
+  }
+
+  logo_ = sheet_.frame("logo");
+  if (logo_) {
+    logo_->setPosition(w / 2 + 14, h / 2 - 70);
+    view()->insert(logo_);
+  }
+
+  double bandTop = visibleHeight - kBandHeight;
+  scrollView_ = pf::ScrollView::create(0, bandTop, visibleWidth, kBandHeight);
+  view()->insert(scrollView_);
+  // The buttons sit at y = half the visible height - 10 in the content's coordinates; the content's
+  // origin is lifted so that this row stands on the shelf's plank whatever the screen's height.
+  double rowY = visibleHeight / 2 - 10;
+  double standingY = shelfY - shelfHeight / 2 + kPlankDepth - kButtonHalfHeight;
+  scrollView_->content()->y = standingY - bandTop - rowY;
+
+  gameButtons_.clear();
+  std::weak_ptr<pf::ScrollView> weakView = scrollView_;
+  for (size_t i = 0; i < kShelfOrder.size(); ++i) {
+    auto button = ButtonMenu::create(
+        sheet_, std::string(keyName(kShelfOrder[i])),
+        [](const std::string& key) { pf::scenes().changeScene(gameSceneName(key), pf::Effect::Fade, 200); },
+        scrollView_);
+    button->setPosition(buttonX(i, visibleWidth), rowY);
+    gameButtons_.push_back(button);
+  }
+  for (auto& b : gameButtons_) scrollView_->insert(b);
+  scrollView_->setScrollWidth(gameButtons_.back()->x + 50);
+}
+
+void SceneMainMenu::buildTopButtons() {
+  const pf::Display& d = pf::display();
+  parentZoneButton_ = ButtonImage::create(sheet_, "b_parent_settings", [this] { openParentZone(); });
+  parentZoneButton_->setPosition(45 + d.screenOriginX(), 26 + d.screenOriginY());
+  view()->insert(parentZoneButton_);
+
+  moreAppsButton_.reset();
+  if (!settings().ParentalPopupCheck) {
+    moreAppsButton_ = ButtonImage::create(
+        sheet_, "b_more_apps", [] { pf::scenes().changeScene(kMoreApps, pf::Effect::Fade, 200); });
+    moreAppsButton_->setPosition(d.contentWidth() - 40 - d.screenOriginX(), 26 + d.screenOriginY());
+    view()->insert(moreAppsButton_);
+  }
+}
+
+void SceneMainMenu::openParentZone() {
+  pending_ = kParentZone;
+  if (settings().ParentalPopupCheck) {
+    pf::scenes().openOverlay(kParentalGate, pf::Effect::Fade, 250, true);
+    return;
+  }
+  std::string destination = std::move(pending_);
+  pending_.clear();
+  pf::scenes().changeScene(destination, pf::Effect::Fade, 200);
+}
+
+void SceneMainMenu::onEnter() {
+  if (parentZoneButton_) parentZoneButton_->activate();
+  if (moreAppsButton_) moreAppsButton_->activate();
+  for (auto& b : gameButtons_) b->activate();
+  app().backButtonCallback = askToQuit;
+  if (app().AdsController) app().AdsController->hideBanner();
+}
+
+void SceneMainMenu::onExit() {
+  if (parentZoneButton_) parentZoneButton_->deactivate();
+  if (moreAppsButton_) moreAppsButton_->deactivate();
+  for (auto& b : gameButtons_) b->deactivate();
+  app().backButtonCallback = nullptr;
+  // Once the menu is left the gate's answer belongs to no one.
+  pending_.clear();
+}
+
+void SceneMainMenu::onDestroy() {
+  if (logo_) logo_->removeSelf();
+  if (shelf_) shelf_->removeSelf();
+  if (parentZoneButton_) parentZoneButton_->remove();
+  if (moreAppsButton_) moreAppsButton_->remove();
+  for (auto& b : gameButtons_) b->remove();
+  if (scrollView_) scrollView_->removeSelf();
+  logo_.reset();
+  shelf_.reset();
+  parentZoneButton_.reset();
+  moreAppsButton_.reset();
+  gameButtons_.clear();
+  scrollView_.reset();
+  sheet_ = {};
+}
+
+void SceneMainMenu::onOverlayClosed() {
+  if (pending_.empty() || !app().adult) return;
+  app().adult = false;
+  std::string destination = std::move(pending_);
+  pending_.clear();
+  pf::scenes().changeScene(destination, pf::Effect::Fade, 200);
+}
+
+}  // namespace shell
