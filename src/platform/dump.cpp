@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/text.h"
+
 namespace pf {
 
 namespace {
@@ -24,6 +26,7 @@ nlohmann::json dumpTree(const ObjectPtr& o) {
   j["alpha"] = r2(o->alpha);
   j["visible"] = o->isVisible;
   if (o->hasTouchListener()) j["listening"] = true;
+  if (auto t = std::dynamic_pointer_cast<TextObject>(o)) j["text"] = t->text();
   if (auto g = std::dynamic_pointer_cast<Group>(o)) {
     auto& kids = j["children"] = nlohmann::json::array();
     for (auto& c : g->children()) kids.push_back(dumpTree(c));

@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
+#include "pieces/tile_test_scene.h"
+#include "platform/log.h"
 #include "shell/app_state.h"
 #include "shell/display_config.h"
 #include "shell/font_table.h"
@@ -31,10 +33,15 @@ pf::ScreenSetup screenSetupFor(const pf::HostConfig& host) {
 void launch(const CommandLine& cl, double clockSeconds) {
   registerAppFonts();
   registerShellScenes();
+  pieces::registerTileTestScene();
   double clock = cl.seed ? double(*cl.seed) : clockSeconds;
   startUp({settingsForEdition(cl.edition), [clock] { return clock; }});
   // Only the Japanese face has its glyphs: in Japanese every text takes it, whatever font it names.
   if (app().l10n.lang == "jp") registerJapaneseFonts();
+  if (!cl.scene.empty()) {
+    if (pf::scenes().hasScene(cl.scene)) pf::scenes().changeScene(cl.scene, pf::Effect::Fade, 200);
+    else pf::log("--scene: no scene named " + cl.scene);
+  }
 }
 
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {

@@ -99,6 +99,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         c.shot = *v;
         c.headless = true;
       }
+    } else if (a == "--scene") {
+      if (auto v = value()) c.scene = *v;
     } else if (a == "--ad-errors") {
       c.host.advertErrors = true;
     } else {
@@ -132,6 +134,7 @@ std::string usage() {
   --control         headless, reading the line protocol on standard input
   --frames N        headless: run N frames, then stop
   --shot FILE       headless: save a screenshot (PNG) at the end
+  --scene NAME      open this scene once the menu is up (SceneTileTest: the matching tiles)
   --ad-errors       adverts answer every request with an error
   --help            this text
 )";

@@ -17,6 +17,7 @@ struct CommandLine {
   bool control = false;
   int frames = 0;
   std::string shot;
+  std::string scene;  // a scene to open after start-up (the tile test scene, for trying things by hand)
   bool help = false;
   std::string error;  // set when the options cannot be understood
 };

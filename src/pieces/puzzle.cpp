@@ -1,0 +1,43 @@
+#include "pieces/puzzle.h"
+
+#include "pieces/tile_content.h"
+#include "platform/log.h"
+#include "shell/sound/sound_module.h"
+
+namespace pieces {
+
+TileTraits Puzzle::traits() { return TileTraits{}; }
+
+std::shared_ptr<Puzzle> Puzzle::create(const std::optional<TilePicture>& leftPicture, pf::Point leftPlace,
+                                       TileShadowPtr leftShade, const TilePicture& rightPicture, pf::Point rightPlace,
+                                       TileShadowPtr rightShade, std::function<void()> onJoined, double scale,
+                                       const shell::SheetPair& tileSheet, const std::optional<FrameRef>& leftFrame,
+                                       const std::optional<TileVoice>& voice, TilePairs tilePairs) {
+  auto tile = std::shared_ptr<Puzzle>(new Puzzle());
+  pf::ObjectPtr left;
+  if (leftPicture)
+    left = pictureContent(*leftPicture);
+  else if (leftFrame)
+    left = frameContent(*leftFrame);
+  else
+    pf::log("tile: its left half has neither a picture nor a frame");
+  tile->assemble(tileSheet, left, pictureContent(rightPicture), leftPlace, std::move(leftShade), rightPlace,
+                 std::move(rightShade), std::move(onJoined), scale, std::move(tilePairs));
+
+  if (!voice) return tile;
+  auto [leftClip, rightClip] = voice->id;
+  if (!voice->color.empty()) {
+    std::string color = voice->color;
+    shell::loadSoundModule().colors.load(color, {leftClip, rightClip});
+    tile->setVoices([color, leftClip] { shell::loadSoundModule().colors.play(color, leftClip); },
+                    [color, rightClip] { shell::loadSoundModule().colors.play(color, rightClip); });
+  } else if (!voice->letter.empty()) {
+    std::string letter = voice->letter;
+    shell::loadSoundModule().letters.load({letter}, {leftClip, rightClip});
+    tile->setVoices([letter, leftClip] { shell::loadSoundModule().letters.play(letter, leftClip); },
+                    [letter, rightClip] { shell::loadSoundModule().letters.play(letter, rightClip); });
+  }
+  return tile;
+}
+
+}  // namespace pieces
