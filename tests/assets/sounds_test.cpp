@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "assets/resource_tree.h"
+#include "shell/sound/sound_catalogue.h"
 
 namespace assets_test {
 namespace {
@@ -51,6 +52,45 @@ TEST_F(AssetSounds, EveryClipDecodesAndLastsASensibleTime) {
       EXPECT_LE(s, 5.0) << rel;
     }
     Mix_FreeChunk(c);
+  }
+}
+
+// A picture's own sound plays when a child touches the finished picture: it has to start at once,
+// be clearly heard without clipping, and carry no offset (which clicks where it starts and stops).
+TEST_F(AssetSounds, PicturesOwnSoundsStartAtOnceAndAreCleanlyLoud) {
+  REQUIRE_RESOURCES();
+  ASSERT_TRUE(opened_) << Mix_GetError();
+  ASSERT_EQ(format_, AUDIO_S16SYS);
+  for (const char* group : {"music", "vehicle"}) {
+    int checked = 0;
+    for (const auto& [name, rel] : shell::soundPaths().tables.at(group)) {
+      if (name.back() != 'P') continue;
+      ++checked;
+      Mix_Chunk* c = Mix_LoadWAV((resources() / rel).c_str());
+      if (c == nullptr) {
+        ADD_FAILURE() << rel << ": " << Mix_GetError();
+        continue;
+      }
+      const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
+      const std::size_t n = c->alen / 2;
+      double sum = 0, squares = 0;
+      std::size_t clipped = 0, onset = n;
+      for (std::size_t i = 0; i < n; ++i) {
+        sum += s[i];
+        squares += static_cast<double>(s[i]) * s[i];
+        if (s[i] >= 32767 || s[i] <= -32767) ++clipped;
+        if (onset == n && std::abs(s[i]) > 328) onset = i;  // -40 dB
+      }
+      const double secondsIn = static_cast<double>(onset / channels_) / freq_;
+      EXPECT_GE(seconds(c), 0.3) << rel;
+      EXPECT_LE(seconds(c), 5.0) << rel;
+      EXPECT_LT(secondsIn, 0.1) << rel << " starts late";
+      EXPECT_GT(std::sqrt(squares / n) / 32768, 0.03) << rel << " is too quiet";
+      EXPECT_LT(static_cast<double>(clipped) / n, 0.001) << rel << " clips";
+      EXPECT_LT(std::fabs(sum / n) / 32768, 0.01) << rel << " has an offset";
+      Mix_FreeChunk(c);
+    }
+    EXPECT_GT(checked, 0) << group << " lists no picture sound";
   }
 }
 

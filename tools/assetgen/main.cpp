@@ -51,13 +51,7 @@ GfxContext graphicsContext(const fs::path& art, const fs::path& out) {
   std::vector<std::string> recipeFiles;
   for (const auto& f : listSources(art / "recipes")) recipeFiles.push_back(f.string());
   ctx.recipes = loadRecipes(recipeFiles);
-  // Redraw everything when the generator itself was rebuilt: its drawing may have changed.
-  std::string self;
-  try {
-    self = readText("/proc/self/exe");
-  } catch (...) {
-  }
-  ctx.toolFingerprint = hex64(fnv1a(self + readText(art / "fonts.tsv")));
+  ctx.toolFingerprint = hex64(fnv1a(generatorFingerprint() + readText(art / "fonts.tsv")));
   return ctx;
 }
 

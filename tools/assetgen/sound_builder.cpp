@@ -90,7 +90,7 @@ SoundSummary buildEffects(const fs::path& table, const fs::path& out, const Cach
   for (std::size_t i = 0; i < rows.size(); ++i) {
     tasks.push_back([&, i] {
       const Row& r = rows[i];
-      std::string hash = hex64(fnv1a(r.text + kSynthVersion));
+      std::string hash = hex64(fnv1a(r.text + generatorFingerprint()));
       fs::path target = out / r.cols[0];
       if (cache.fresh(r.cols[0], hash, {target})) {
         ++unchanged;
@@ -158,7 +158,7 @@ SoundSummary buildTheme(const fs::path& score, const fs::path& out, const Cache&
   if (file.rfind("audio/", 0) != 0 || fs::path(file).extension() != ".mp3")
     throw SourceError(score.filename().string() + ": the score names its \"file\", an .mp3 under audio/");
   fs::path target = out / file;
-  std::string hash = hex64(fnv1a(text + kSynthVersion));
+  std::string hash = hex64(fnv1a(text + generatorFingerprint()));
   std::string key = "theme/" + target.filename().string();
   if (cache.fresh(key, hash, {target})) return {0, 1};
   requireTool("lame");

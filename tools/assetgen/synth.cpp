@@ -4,58 +4,9 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace assetgen {
-
-namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-
-struct Noise {
-  std::uint32_t s;
-  explicit Noise(std::uint32_t seed) : s(seed ? seed : 0x1234567u) {}
-  double next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return static_cast<double>(s) / 2147483648.0 - 1.0;
-  }
-};
-
-// How long after its start a note still sounds, in seconds.
-double soundingLength(const Note& n) {
-  const std::string& k = n.instrument;
-  if (k == "bell") return n.dur * 5;
-  if (k == "marimba") return std::max(0.15, n.dur * 0.5) * 5;
-  if (k == "pluck") return std::max(0.2, n.dur * 0.7) * 5;
-  if (k == "brass") return n.dur + 0.12;
-  if (k == "pad") return n.dur + 0.35;
-  if (k == "bass") return n.dur + 0.06;
-  if (k == "sweep") return n.dur + 0.06;
-  if (k == "kick") return 0.4;
-  if (k == "snare") return 0.3;
-  if (k == "hat") return 0.12;
-  if (k == "splash") return n.dur + 0.3;
-  return n.dur;
-}
-
-double attackRelease(double t, double dur, double attack, double release) {
-  double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
-  double r = t <= dur ? 1.0 : std::max(0.0, 1.0 - (t - dur) / release);
-  return a * r;
-}
-
-}  // namespace
-
-static const std::set<std::string>& instruments() {
-  static const std::set<std::string> names{"bell", "marimba", "pluck", "brass", "pad", "bass",
-                                           "sweep", "kick", "snare", "hat", "splash"};
-  return names;
-}
-
-bool knownInstrument(const std::string& name) { return instruments().count(name) > 0; }
 
 double pitchToFreq(const std::string& pitch) {
   if (pitch == "x") return 0;
@@ -66,11 +17,14 @@ double pitchToFreq(const std::string& pitch) {
   if (pitch[i] == '#') ++semis, ++i;
   else if (pitch[i] == 'b') --semis, ++i;
   int octave = 0;
+  std::size_t used = 0;
   try {
-    octave = std::stoi(pitch.substr(i));
+    octave = std::stoi(pitch.substr(i), &used);
   } catch (...) {
     throw SourceError("bad pitch \"" + pitch + "\"");
   }
+  // Octaves 0..8: what an instrument can play, and what keeps a string's delay line small.
+  if (i + used != pitch.size() || octave < 0 || octave > 8) throw SourceError("bad pitch \"" + pitch + "\"");
   int midi = (octave + 1) * 12 + semis;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -95,93 +49,36 @@ std::vector<Note> parseNotes(const std::string& text, const std::string& default
     std::size_t glide = pitch.find('>');
     n.freq = pitchToFreq(pitch.substr(0, glide));
     if (glide != std::string::npos) n.freq2 = pitchToFreq(pitch.substr(glide + 1));
+    if (pitchedInstrument(n.instrument) && (n.freq <= 0 || (glide != std::string::npos && n.freq2 <= 0)))
+      throw SourceError("note \"" + tok + "\": " + n.instrument + " needs a pitch, not x");
     std::size_t star = timing.find('*');
-    if (star != std::string::npos) {
-      n.vel = std::stod(timing.substr(star + 1));
-      timing = timing.substr(0, star);
-    }
+    std::string vel = star == std::string::npos ? "" : timing.substr(star + 1);
+    timing = timing.substr(0, star);
     std::size_t sep = timing.find(':');
     if (sep == std::string::npos) throw SourceError("note \"" + tok + "\" needs @start:duration");
     try {
+      if (!vel.empty()) n.vel = std::stod(vel);
       n.start = std::stod(timing.substr(0, sep));
       n.dur = std::stod(timing.substr(sep + 1));
     } catch (...) {
       throw SourceError("bad timing in note \"" + tok + "\"");
     }
-    if (n.dur <= 0) throw SourceError("note \"" + tok + "\" has no duration");
+    if (n.dur <= 0 || n.start < 0) throw SourceError("note \"" + tok + "\" needs a start from 0 and a duration");
     out.push_back(n);
   }
   return out;
 }
 
 void renderNote(std::vector<float>& buf, const Note& n, bool wrap) {
-  const long len = static_cast<long>(soundingLength(n) * kSampleRate);
+  const std::vector<float> sound = voice(n);
+  const long len = static_cast<long>(sound.size());
   const long start = static_cast<long>(n.start * kSampleRate);
   const long size = static_cast<long>(buf.size());
   if (!wrap && start + len > size) buf.resize(static_cast<std::size_t>(start + len), 0.f);
-  const std::string& k = n.instrument;
-  const double f = n.freq, dur = n.dur, v = n.vel;
-  Noise noise(static_cast<std::uint32_t>(n.start * 1000 + f * 7 + 1));
-  double phase = 0, lp = 0, prev = 0;
   for (long i = 0; i < len; ++i) {
-    const double t = static_cast<double>(i) / kSampleRate;
-    double s = 0;
-    if (k == "bell") {
-      static const double ratio[] = {1, 2, 3, 4.16, 5.43};
-      static const double amp[] = {1, 0.5, 0.25, 0.14, 0.06};
-      static const double decay[] = {1, 0.55, 0.35, 0.2, 0.12};
-      for (int p = 0; p < 5; ++p) s += amp[p] * std::exp(-t / (dur * decay[p])) * std::sin(kTwoPi * f * ratio[p] * t);
-      s *= std::min(1.0, t / 0.003) * 0.5;
-    } else if (k == "marimba") {
-      double tau = std::max(0.15, dur * 0.5);
-      s = std::exp(-t / tau) * std::sin(kTwoPi * f * t) + 0.25 * std::exp(-t / (tau * 0.15)) * std::sin(kTwoPi * f * 4 * t) +
-          0.05 * std::exp(-t / 0.01) * std::sin(kTwoPi * f * 9.9 * t);
-      s *= std::min(1.0, t / 0.002) * 0.6;
-    } else if (k == "pluck") {
-      double tau = std::max(0.2, dur * 0.7);
-      for (int h = 1; h <= 6; ++h) s += std::exp(-t * std::pow(h, 0.8) / tau) * std::sin(kTwoPi * f * h * t) / h;
-      s *= std::min(1.0, t / 0.002) * 0.45;
-    } else if (k == "brass") {
-      double env = attackRelease(t, dur, 0.035, 0.12);
-      double vib = t > 0.15 ? 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) : 1;
-      phase += kTwoPi * f * vib / kSampleRate;
-      for (int h = 1; h <= 9; ++h) s += std::pow(env, 0.4 + 0.25 * h) * std::sin(phase * h) / h;
-      s *= env * 0.35;
-    } else if (k == "pad") {
-      double env = attackRelease(t, dur, 0.09, 0.35);
-      for (int h = 1; h <= 7; h += 2)
-        s += (std::sin(kTwoPi * f * 1.003 * h * t) + std::sin(kTwoPi * f * 0.997 * h * t)) / (h * h);
-      s *= env * 0.22;
-    } else if (k == "bass") {
-      double env = attackRelease(t, dur, 0.006, 0.06) * std::exp(-t / std::max(0.2, dur * 0.9));
-      s = env * (std::sin(kTwoPi * f * t) + 0.35 * std::sin(kTwoPi * 2 * f * t) + 0.1 * std::sin(kTwoPi * 3 * f * t)) * 0.55;
-    } else if (k == "sweep") {
-      double target = n.freq2 > 0 ? n.freq2 : f;
-      double ff = f * std::pow(target / f, std::min(1.0, t / dur));
-      phase += kTwoPi * ff / kSampleRate;
-      double env = attackRelease(t, dur, 0.005, 0.06) * std::exp(-t / (dur * 0.8));
-      s = env * (std::sin(phase) + 0.2 * std::sin(2 * phase)) * 0.6;
-    } else if (k == "kick") {
-      phase += kTwoPi * (48 + 90 * std::exp(-t / 0.03)) / kSampleRate;
-      s = std::sin(phase) * std::exp(-t / 0.12) * 0.8;
-    } else if (k == "snare") {
-      double w = noise.next();
-      s = ((w - prev) * 0.5 * std::exp(-t / 0.05) + 0.4 * std::sin(kTwoPi * 190 * t) * std::exp(-t / 0.04)) * 0.5;
-      prev = w;
-    } else if (k == "hat") {
-      double w = noise.next();
-      s = (w - prev) * 0.5 * std::exp(-t / 0.025) * 0.5;
-      prev = w;
-    } else if (k == "splash") {
-      double cutoff = 0.05 + 0.4 * std::exp(-t / (dur * 0.4));
-      lp += cutoff * (noise.next() - lp);
-      double env = attackRelease(t, dur, 0.01, 0.3) * std::exp(-t / (dur * 0.6));
-      double bubble = std::sin(kTwoPi * (f > 0 ? f : 600) * (1 + 2 * t) * t) * std::exp(-t / 0.08) * 0.3;
-      s = (lp * 1.8 + bubble) * env;
-    }
     long at = start + i;
     if (wrap) at = ((at % size) + size) % size;
-    buf[static_cast<std::size_t>(at)] += static_cast<float>(s * v);
+    buf[static_cast<std::size_t>(at)] += static_cast<float>(sound[static_cast<std::size_t>(i)] * n.vel);
   }
 }
 
@@ -342,6 +239,8 @@ std::vector<float> renderScore(const std::string& score, const std::string& labe
           Note n;
           n.instrument = t.instrument;
           n.freq = pitchToFreq(pitch);
+          if (n.freq <= 0 && pitchedInstrument(n.instrument))
+            throw SourceError(label + ": " + n.instrument + " needs a pitch, not x");
           n.start = (static_cast<double>(b) * barSeconds) + static_cast<double>(i) * step;
           n.dur = step * static_cast<double>(held);
           n.vel = vel;

@@ -2,28 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "instruments.h"
 #include "util.h"
 
 namespace assetgen {
-
-constexpr int kSampleRate = 44100;
-// Bump when an instrument's sound changes, so cached effects are synthesised again.
-constexpr const char* kSynthVersion = "synth-3";
-
-struct Note {
-  std::string instrument;
-  double freq = 0, freq2 = 0;  // freq2: glide target, 0 for none
-  double start = 0, dur = 0;   // seconds
-  double vel = 1;
-};
 
 // Parses one pitch: "C5", "F#4", "Bb3"; "x" (unpitched) gives 0.
 double pitchToFreq(const std::string& pitch);
 
 // "[instrument:]pitch[>pitch2]@start:dur[*vel]", several separated by spaces.
 std::vector<Note> parseNotes(const std::string& text, const std::string& defaultInstrument);
-
-bool knownInstrument(const std::string& name);
 
 // Adds a note into the buffer. With `wrap` the buffer is a loop: what runs past its end
 // comes in again at its start, so the loop joins without a seam.

@@ -49,6 +49,17 @@ std::string hex64(std::uint64_t v) {
   return buf;
 }
 
+const std::string& generatorFingerprint() {
+  static const std::string fingerprint = [] {
+    try {
+      return hex64(fnv1a(readText("/proc/self/exe")));
+    } catch (...) {
+      return std::string();
+    }
+  }();
+  return fingerprint;
+}
+
 fs::path Cache::stampPath(const std::string& key) const {
   std::string safe = key;
   for (char& c : safe)

@@ -22,6 +22,10 @@ void writeText(const fs::path& p, const std::string& text);
 std::uint64_t fnv1a(const std::string& data, std::uint64_t seed = 1469598103934665603ull);
 std::string hex64(std::uint64_t v);
 
+// A hash of the running generator's own program, read once: what an older build made is made again,
+// since its drawing or synthesis may have changed.
+const std::string& generatorFingerprint();
+
 // Skips work whose inputs did not change: a stamp file holds the hash of the inputs.
 class Cache {
  public:
