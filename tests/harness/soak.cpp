@@ -1,0 +1,186 @@
+#include "soak.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <sstream>
+
+#include "leftovers.h"
+#include "memory_use.h"
+#include "monkey.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/recording_advert_service.h"
+#include "platform/headless/recording_audio_service.h"
+#include "platform/log.h"
+#include "platform/native_services.h"
+#include "platform/services.h"
+#include "platform/text_input.h"
+#include "shell/app_launch.h"
+#include "shell/app_state.h"
+#include "shell/command_line.h"
+#include "shell/go_home.h"
+#include "shell/scene_mid_game.h"
+
+namespace harness {
+
+namespace {
+
+// Counts what the app asks of the system instead of keeping a list that would grow with the run.
+class CountingNative : public pf::NativeServices {
+ public:
+  void openUrl(const std::string&) override { ++links; }
+  void showRatePopup(const std::string&, const std::vector<std::string>&) override { ++links; }
+  void hideStatusBar() override {}
+  void disableIdleTimer() override {}
+  void requestQuit() override { ++quits; }
+  void update(double) override {}
+  long links = 0, quits = 0;
+};
+
+constexpr double kSettleMs = 15000;  // longer than any timer a screen leaves to run out on its own
+constexpr size_t kConsoleKept = 40;
+
+}  // namespace
+
+size_t SoakReport::warmUpSample() const {
+  if (memory.empty()) return 0;
+  size_t tenth = 0, allSeen = 0;
+  while (tenth + 1 < memory.size() && memory[tenth].events * 10 < events) ++tenth;
+  while (allSeen + 1 < memory.size() && memory[allSeen].screensSeen < memory.back().screensSeen) ++allSeen;
+  // A screen first entered late fills its caches late; wait for it while half the run is left to judge.
+  return memory[allSeen].events * 2 <= events ? std::max(tenth, allSeen) : tenth;
+}
+
+double SoakReport::heapGrowthAfterWarmUp() const {
+  if (memory.empty()) return 0;
+  const MemorySample& warm = memory[warmUpSample()];
+  return warm.heap ? (double(memory.back().heap) - double(warm.heap)) / double(warm.heap) : 0;
+}
+
+bool SoakReport::heapGrowthJudged() const {
+  size_t warm = warmUpSample();
+  return warm + 1 < memory.size() && memory[warm].screensSeen == memory.back().screensSeen;
+}
+
+std::string SoakReport::describe() const {
+  std::ostringstream s;
+  s << events << " events (" << touches << " touches, " << keys << " keys, " << texts << " typed, " << waits
+    << " waits) over " << virtualMs / 1000 << " s of virtual time, " << frames << " frames\n";
+  s << "scenes entered:";
+  for (auto& [name, n] : scenes) s << " " << name << " x" << n;
+  s << "\noverlays opened:";
+  for (auto& [name, n] : overlays) s << " " << name << " x" << n;
+  s << "\n" << quitRequests << " requests to close the app, " << linksOpened << " links or popups, " << consoleLines
+    << " console lines\n";
+  s << "memory at rest on the menu (events: heap, resident):";
+  for (const MemorySample& m : memory) s << " " << m.events << ": " << m.heap / 1024 << " KiB, " << m.resident / 1024 << " KiB;";
+  if (!memory.empty()) {
+    const MemorySample& warm = memory[warmUpSample()];
+    s << "\nheap growth from the warm-up (" << warm.events << " events) to the end: " << heapGrowthAfterWarmUp() * 100
+      << " %";
+    if (warm.screensSeen < memory.back().screensSeen)
+      s << " (not judged: " << memory.back().screensSeen - warm.screensSeen << " screens first entered after the warm-up)";
+    else if (!heapGrowthJudged())
+      s << " (not judged: no check after the warm-up)";
+  }
+  s << "\n";
+  s << (leftovers.empty() ? "nothing left running\n" : "LEFT RUNNING:\n");
+  for (const std::string& l : leftovers) s << "  " << l << "\n";
+  return s.str();
+}
+
+SoakReport runSoak(const SoakOptions& o) {
+  SoakReport report;
+  shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", o.device, "--edition", o.edition,
+                                                   "--seed", std::to_string(uint32_t(o.seed))});
+  if (!o.resources.empty()) cl.host.resourceDir = o.resources;
+  else if (const char* r = std::getenv("LL_RESOURCES")) cl.host.resourceDir = r;
+
+  shell::app().reset();
+  {
+    pf::HeadlessHost host(shell::screenSetupFor(cl.host));
+    pf::Services services = pf::makeRecordingServices(cl.host);
+    auto native = std::make_unique<CountingNative>();
+    CountingNative& counted = *native;
+    services.native = std::move(native);
+    host.attachServices(std::move(services));
+    std::deque<std::string> console;
+    pf::setLogSink([&](const std::string& line) {
+      ++report.consoleLines;
+      console.push_back(line);
+      if (console.size() > kConsoleKept) console.pop_front();
+    });
+
+    shell::launch(cl, 0);
+
+    Monkey monkey(host, o.seed);
+    std::string scene, overlay;
+    monkey.afterFrame = [&] {
+      ++report.frames;
+      if (o.drawEvery > 0 && report.frames % o.drawEvery == 0) host.render();
+      pf::SceneManager& sm = host.engine().scenes();
+      if (sm.currentSceneName() != scene && !(scene = sm.currentSceneName()).empty()) ++report.scenes[scene];
+      if (sm.overlayName() != overlay && !(overlay = sm.overlayName()).empty()) ++report.overlays[overlay];
+    };
+    // A game at a checkpoint: the overlay, with the game's continue and replay actions.
+    monkey.sometimes = [&](std::mt19937_64&) {
+      pf::SceneManager& sm = host.engine().scenes();
+      if (sm.busy() || !sm.overlayName().empty() || sm.currentSceneName().rfind("views.", 0) != 0) return;
+      std::string game = sm.currentSceneName();
+      shell::OverlayParams params{[game] { pf::scenes().changeScene(game); }, [] {}};
+      sm.openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, params);
+    };
+
+    auto settle = [&] {
+      monkey.liftAll();
+      shell::goHome();
+      monkey.runFrames(int(kSettleMs / pf::Engine::kFrameMs));
+    };
+    settle();
+    Running baseline = runningNow(host);
+
+    auto check = [&] {
+      settle();
+      long events = monkey.counts().total();
+      for (const std::string& l : leftoversOver(runningNow(host), baseline))
+        report.leftovers.push_back("after " + std::to_string(events) + " events: " + l);
+      // The recording backends' logs grow with the run: empty them so that they do not count as the app's.
+      if (auto* a = dynamic_cast<pf::RecordingAudioService*>(host.services().audio.get())) a->clearLog();
+      if (auto* a = dynamic_cast<pf::RecordingAdvertService*>(host.services().adverts.get())) a->clearLog();
+      report.memory.push_back({events, heapInUse(), residentNow(), report.scenes.size() + report.overlays.size()});
+      if (o.progress) {
+        std::ostringstream line;
+        line << "seed " << o.seed << ": " << events << " events, heap " << report.memory.back().heap / 1024 << " KiB";
+        o.progress(line.str());
+      }
+    };
+
+    long nextCheck = o.checkEvery > 0 ? o.checkEvery : o.events;
+    while (monkey.counts().total() < o.events) {
+      monkey.step();
+      if (monkey.counts().total() >= nextCheck && monkey.counts().total() < o.events) {
+        check();
+        nextCheck += o.checkEvery;
+      }
+    }
+    check();
+
+    const Monkey::Counts& c = monkey.counts();
+    report.events = c.total();
+    report.touches = c.touches;
+    report.keys = c.keys;
+    report.texts = c.texts;
+    report.waits = c.waits;
+    report.virtualMs = host.now();
+    report.quitRequests = counted.quits;
+    report.linksOpened = counted.links;
+    report.lastConsole.assign(console.begin(), console.end());
+    pf::setLogSink(nullptr);
+  }
+  shell::app().reset();
+  return report;
+}
+
+}  // namespace harness

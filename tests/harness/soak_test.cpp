@@ -1,0 +1,45 @@
+// The app from start-up under a seeded monkey: no crash (and, in the sanitizer build, no report), every
+// screen the menu reaches visited, and nothing that a screen started still running once it is left.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "shell/game_progress.h"
+#include "shell/game_scene_names.h"
+#include "soak.h"
+
+namespace {
+
+struct SoakRun {
+  const char* device;
+  uint64_t seed;
+};
+
+TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
+  // The parental gate exists on Apple's devices, the more-apps page and the open parent zone on the others.
+  const SoakRun runs[] = {{"iphone5", 7}, {"android-wide", 8}};
+  std::set<std::string> reached;
+  long events = 0;
+  for (const SoakRun& run : runs) {
+    SCOPED_TRACE(run.device);
+    harness::SoakOptions o;
+    o.device = run.device;
+    o.seed = run.seed;
+    o.events = 10000;
+    o.checkEvery = 2500;
+    harness::SoakReport r = harness::runSoak(o);
+    std::cout << run.device << ", seed " << run.seed << ":\n" << r.describe();
+    events += r.events;
+    EXPECT_TRUE(r.leftovers.empty()) << r.describe();
+    for (auto& [name, n] : r.scenes) reached.insert(name);
+    for (auto& [name, n] : r.overlays) reached.insert(name);
+  }
+  EXPECT_GE(events, 20000);
+
+  std::set<std::string> screens{"SceneMainMenu", "ParentalPopup", "SceneParentZone", "SceneMoreApps", "SceneMidGame"};
+  for (shell::GameKey k : shell::kShelfOrder) screens.insert(shell::gameSceneName(shell::keyName(k)));
+  for (const std::string& s : screens)
+    if (!reached.count(s)) ADD_FAILURE() << "no run reached " << s;
+}
+
+}  // namespace
