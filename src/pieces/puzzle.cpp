@@ -25,7 +25,8 @@ std::shared_ptr<Puzzle> Puzzle::create(const std::optional<TilePicture>& leftPic
                  std::move(rightShade), std::move(onJoined), scale, std::move(tilePairs));
 
   if (!voice) return tile;
-  auto [leftClip, rightClip] = voice->id;
+  // Plain names, not a structured binding: lambdas capture them below.
+  int leftClip = voice->id[0], rightClip = voice->id[1];
   if (!voice->color.empty()) {
     std::string color = voice->color;
     shell::loadSoundModule().colors.load(color, {leftClip, rightClip});

@@ -18,7 +18,8 @@ enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, StrokeWi
 // Where an object's position sits within it.
 enum class RefPoint { Center, TopLeft, TopCenter, TopRight, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
 
-enum class BlendMode { Normal, Add, Screen };
+// Opaque: drawn without blending; the renderer picks it for opaque pictures at full alpha.
+enum class BlendMode { Normal, Add, Screen, Opaque };
 
 using TouchListener = std::function<bool(const TouchEvent&)>;
 

@@ -40,7 +40,7 @@ ListenerId Engine::addEnterFrame(FrameListener l) {
 }
 
 void Engine::removeEnterFrame(ListenerId id) {
-  std::erase_if(frameListeners_, [&](auto& p) { return p.first == id; });
+  std::erase_if(frameListeners_, [id = id](auto& p) { return p.first == id; });
 }
 
 void Engine::addService(Service* s) {
@@ -63,7 +63,7 @@ void Engine::frame(double nowMs) {
   transitions_.update(nowMs);
   auto listeners = frameListeners_;
   for (auto& [id, l] : listeners) {
-    bool live = std::any_of(frameListeners_.begin(), frameListeners_.end(), [&](auto& p) { return p.first == id; });
+    bool live = std::any_of(frameListeners_.begin(), frameListeners_.end(), [id = id](auto& p) { return p.first == id; });
     if (live) l(nowMs);
   }
 }

@@ -79,7 +79,9 @@ void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   }
   Point q[4] = {m.apply({lx0, ly0}), m.apply({lx1, ly0}), m.apply({lx1, ly1}), m.apply({lx0, ly1})};
   SDL_FPoint uv[4] = {{float(u0), float(v0)}, {float(u1), float(v0)}, {float(u1), float(v1)}, {float(u0), float(v1)}};
-  rc.quad(t->tex, blendMode, q, uv, toSdl(tint, alpha));
+  SDL_Color c = toSdl(tint, alpha);
+  BlendMode mode = blendMode == BlendMode::Normal && t->opaque && c.a == 255 ? BlendMode::Opaque : blendMode;
+  rc.quad(t->tex, mode, q, uv, c);
 }
 
 }  // namespace pf

@@ -95,7 +95,7 @@ void Input::dispatch(TouchEvent& e) {
   e.target = nullptr;
   auto listeners = screen_;
   for (auto& [id, l] : listeners) {
-    bool live = std::any_of(screen_.begin(), screen_.end(), [&](auto& s) { return s.first == id; });
+    bool live = std::any_of(screen_.begin(), screen_.end(), [id = id](auto& s) { return s.first == id; });
     if (live && l(e)) return;
   }
 }
@@ -136,7 +136,7 @@ ListenerId Input::addScreenListener(TouchListener l) {
 }
 
 void Input::removeScreenListener(ListenerId id) {
-  std::erase_if(screen_, [&](auto& s) { return s.first == id; });
+  std::erase_if(screen_, [id = id](auto& s) { return s.first == id; });
 }
 
 ListenerId Input::addKeyListener(KeyListener l) {
@@ -146,13 +146,13 @@ ListenerId Input::addKeyListener(KeyListener l) {
 }
 
 void Input::removeKeyListener(ListenerId id) {
-  std::erase_if(keys_, [&](auto& s) { return s.first == id; });
+  std::erase_if(keys_, [id = id](auto& s) { return s.first == id; });
 }
 
 bool Input::key(const KeyEvent& e) {
   auto listeners = keys_;
   for (auto& [id, l] : listeners) {
-    bool live = std::any_of(keys_.begin(), keys_.end(), [&](auto& s) { return s.first == id; });
+    bool live = std::any_of(keys_.begin(), keys_.end(), [id = id](auto& s) { return s.first == id; });
     if (live && l(e)) return true;
   }
   return false;

@@ -20,6 +20,7 @@ double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
 SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
   switch (m) {
     case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
     case BlendMode::Screen:
       if (!screenChecked_) {
         screenChecked_ = true;
@@ -101,6 +102,27 @@ std::string twinPath(const std::string& path, int factor) {
 }
 }  // namespace
 
+// Blending a picture without a single translucent pixel costs the software renderer many times a plain
+// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
+static bool isOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  bool opaque = true;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0xff) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return opaque;
+}
+
 TexturePtr RenderContext::picture(const std::string& path) {
   int factor = display_.twinFactor();
   std::string key = path + "#" + std::to_string(factor);
@@ -123,8 +145,11 @@ TexturePtr RenderContext::picture(const std::string& path) {
     return nullptr;
   }
   auto t = fromSurface(surf);
+  if (t) {
+    t->variantScale = used;
+    t->opaque = isOpaque(surf);
+  }
   SDL_FreeSurface(surf);
-  if (t) t->variantScale = used;
   cache_[key] = t;
   return t;
 }

@@ -18,6 +18,7 @@ struct Texture {
   SDL_Texture* tex = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
+  bool opaque = false;      // no pixel lets what lies below show through
   ~Texture();
 };
 using TexturePtr = std::shared_ptr<Texture>;

@@ -36,6 +36,14 @@ void writeHalf(const fs::path& dir) {
   SDL_FreeSurface(s);
 }
 
+// A 32 x 32 picture of solid blue without a translucent pixel.
+void writeSolid(const fs::path& dir) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  IMG_SavePNG(s, (dir / "solid.png").string().c_str());
+  SDL_FreeSurface(s);
+}
+
 SheetOptions options() {
   SheetOptions o;
   o.sheetContentWidth = 64;
@@ -65,6 +73,7 @@ class RenderTest : public HostTest {
     writeSheet(dir, 1);
     writeSheet(dir, 2);
     writeHalf(dir);
+    writeSolid(dir);
     HostTest::SetUp();
   }
   void TearDown() override {
@@ -149,5 +158,20 @@ TEST_F(RenderTest, QuarterTurnsInsideMirroredGroupsDrawTurned) {
     EXPECT_TRUE(red(200 + c.dx, 160 + c.dy)) << c.rotation << " " << c.xScale << " " << c.yScale;
     EXPECT_FALSE(red(200 - c.dx, 160 - c.dy)) << c.rotation << " " << c.xScale << " " << c.yScale;
     g->removeSelf();
+  }
+}
+
+TEST_F(RenderTest, OpaquePicturesStillBlendWhenFaded) {
+  auto below = RectObject::create(40, 40, Color{255, 0, 0, 255});
+  below->setPosition(100, 80);
+  engine().stage()->insert(below);
+  auto solid = ImageObject::fromFile("solid.png", 32, 32);
+  solid->setPosition(100, 80);
+  engine().stage()->insert(solid);
+  for (double a : {1.0, 0.5}) {
+    solid->alpha = a;
+    Uint32 c = pixels(host->render())[160 * 960 + 200];
+    EXPECT_NEAR(int((c >> 16) & 0xff), int(255 * (1 - a)), 2) << a;
+    EXPECT_NEAR(int(c & 0xff), int(255 * a), 2) << a;
   }
 }
