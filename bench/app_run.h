@@ -23,21 +23,10 @@
 
 namespace benchapp {
 
-// The resource tree: $LL_RESOURCES, else "res" beside the program (as the app finds its own).
-inline std::string resources() {
-  if (const char* env = std::getenv("LL_RESOURCES")) return env;
-  std::string base;
-  if (char* p = SDL_GetBasePath()) {
-    base = p;
-    SDL_free(p);
-  }
-  return base + "res";
-}
-
 // 1136 x 640 pixels: the phone whose content area is 568 x 320 at twice the scale.
 inline shell::CommandLine commandLine(const std::string& device = "iphone5") {
   shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", device, "--seed", "1"});
-  cl.host.resourceDir = resources();
+  cl.host.resourceDir = shell::defaultResourceDir();
   return cl;
 }
 

@@ -105,7 +105,7 @@ std::string twin(const std::string& path, int factor) {
 // and the same files, loaded once each.
 int childBare(int fd, const std::string& assetsFile) {
   Assets a = readAssets(assetsFile);
-  std::string root = benchapp::resources() + "/";
+  std::string root = shell::defaultResourceDir() + "/";
   TTF_Init();
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SDL_InitSubSystem(SDL_INIT_AUDIO);

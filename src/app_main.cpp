@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -15,16 +14,6 @@
 #include "shell/command_line.h"
 
 namespace {
-
-std::string defaultResources() {
-  if (const char* env = std::getenv("LL_RESOURCES")) return env;
-  std::string base;
-  if (char* p = SDL_GetBasePath()) {
-    base = p;
-    SDL_free(p);
-  }
-  return base + "res";
-}
 
 // The largest window of the device's landscape shape that fits a desktop screen.
 void windowSize(int pixelsAcross, int pixelsDown, int& w, int& h) {
@@ -45,7 +34,7 @@ int appMain(int argc, char** argv) {
     std::cerr << cl.error << "\n" << shell::usage();
     return 2;
   }
-  if (cl.host.resourceDir.empty()) cl.host.resourceDir = defaultResources();
+  if (cl.host.resourceDir.empty()) cl.host.resourceDir = shell::defaultResourceDir();
   pf::ScreenSetup setup = shell::screenSetupFor(cl.host);
   // The clock seeds the generator at start-up; hosts are the only code that reads it.
   double clockSeconds = double(std::time(nullptr));

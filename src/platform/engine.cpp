@@ -33,15 +33,9 @@ Engine::~Engine() {
   if (currentEngine() == this) currentEngine() = previous_;
 }
 
-ListenerId Engine::addEnterFrame(FrameListener l) {
-  ListenerId id = nextFrameId_++;
-  frameListeners_.emplace_back(id, std::move(l));
-  return id;
-}
+ListenerId Engine::addEnterFrame(FrameListener l) { return frameListeners_.add(std::move(l)); }
 
-void Engine::removeEnterFrame(ListenerId id) {
-  std::erase_if(frameListeners_, [id = id](auto& p) { return p.first == id; });
-}
+void Engine::removeEnterFrame(ListenerId id) { frameListeners_.remove(id); }
 
 void Engine::addService(Service* s) {
   if (s && std::find(services_.begin(), services_.end(), s) == services_.end()) services_.push_back(s);
@@ -61,11 +55,7 @@ void Engine::frame(double nowMs) {
     if (std::find(services_.begin(), services_.end(), s) != services_.end()) s->update(nowMs);
   timers_.update(nowMs);
   transitions_.update(nowMs);
-  auto listeners = frameListeners_;
-  for (auto& [id, l] : listeners) {
-    bool live = std::any_of(frameListeners_.begin(), frameListeners_.end(), [id = id](auto& p) { return p.first == id; });
-    if (live) l(nowMs);
-  }
+  frameListeners_.dispatch(nowMs);
 }
 
 void Engine::render(RenderContext& rc) {

@@ -67,10 +67,9 @@ class Engine {
   Transitions transitions_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<SceneManager> scenes_;
-  std::vector<std::pair<ListenerId, FrameListener>> frameListeners_;
+  ListenerList<FrameListener> frameListeners_;
   std::vector<Service*> services_;
   Services* servicesSet_ = nullptr;
-  ListenerId nextFrameId_ = 1;
   double now_ = 0;
   uint64_t frames_ = 0;
   Engine* previous_ = nullptr;

@@ -93,11 +93,7 @@ void Input::dispatch(TouchEvent& e) {
   }
   if (modal) return;
   e.target = nullptr;
-  auto listeners = screen_;
-  for (auto& [id, l] : listeners) {
-    bool live = std::any_of(screen_.begin(), screen_.end(), [id = id](auto& s) { return s.first == id; });
-    if (live && l(e)) return;
-  }
+  screen_.dispatch(e);
 }
 
 void Input::setFocus(const ObjectPtr& obj, int touchId) {
@@ -129,34 +125,11 @@ void Input::setMultitouch(bool on) {
   if (!on && followed_ == 0 && !fingers_.empty()) followed_ = fingers_.begin()->first;
 }
 
-ListenerId Input::addScreenListener(TouchListener l) {
-  ListenerId id = nextId_++;
-  screen_.emplace_back(id, std::move(l));
-  return id;
-}
-
-void Input::removeScreenListener(ListenerId id) {
-  std::erase_if(screen_, [id = id](auto& s) { return s.first == id; });
-}
-
-ListenerId Input::addKeyListener(KeyListener l) {
-  ListenerId id = nextId_++;
-  keys_.emplace_back(id, std::move(l));
-  return id;
-}
-
-void Input::removeKeyListener(ListenerId id) {
-  std::erase_if(keys_, [id = id](auto& s) { return s.first == id; });
-}
-
-bool Input::key(const KeyEvent& e) {
-  auto listeners = keys_;
-  for (auto& [id, l] : listeners) {
-    bool live = std::any_of(keys_.begin(), keys_.end(), [id = id](auto& s) { return s.first == id; });
-    if (live && l(e)) return true;
-  }
-  return false;
-}
+ListenerId Input::addScreenListener(TouchListener l) { return screen_.add(std::move(l)); }
+void Input::removeScreenListener(ListenerId id) { screen_.remove(id); }
+ListenerId Input::addKeyListener(KeyListener l) { return keys_.add(std::move(l)); }
+void Input::removeKeyListener(ListenerId id) { keys_.remove(id); }
+bool Input::key(const KeyEvent& e) { return keys_.dispatch(e); }
 
 void Input::cancelAllTouches() {
   auto fingers = fingers_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display_object.h"
+#include "platform/listener_list.h"
 
 namespace pf {
 
@@ -26,7 +27,6 @@ struct KeyEvent {
   std::string phase;    // "down" or "up"
 };
 
-using ListenerId = uint64_t;
 using KeyListener = std::function<bool(const KeyEvent&)>;
 using FrameListener = std::function<void(double nowMs)>;
 
@@ -73,9 +73,8 @@ class Input {
   bool multitouch_ = false;
   int followed_ = 0;  // the finger followed while several-finger touch is off; 0 when none
   std::weak_ptr<DisplayObject> modal_;
-  std::vector<std::pair<ListenerId, TouchListener>> screen_;
-  std::vector<std::pair<ListenerId, KeyListener>> keys_;
-  ListenerId nextId_ = 1;
+  ListenerList<TouchListener> screen_;
+  ListenerList<KeyListener> keys_;
 };
 
 }  // namespace pf

@@ -1,6 +1,9 @@
 #include "shell/command_line.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace shell {
 
@@ -118,6 +121,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   if (pixels && !parseSize(*pixels, c.host.pixelWidth, c.host.pixelHeight)) c.error = "pixels must be WxH";
   return c;
+}
+
+std::string defaultResourceDir() {
+  if (const char* env = std::getenv("LL_RESOURCES")) return env;
+  std::string base;
+  if (char* p = SDL_GetBasePath()) {
+    base = p;
+    SDL_free(p);
+  }
+  return base + "res";
 }
 
 std::string usage() {

@@ -24,6 +24,8 @@ struct CommandLine {
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
+// The resource tree when none is given: $LL_RESOURCES, else "res" beside the program.
+std::string defaultResourceDir();
 // The device classes the window host offers by name.
 bool applyDevicePreset(const std::string& name, pf::HostConfig& host);
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace pf {
+
+using ListenerId = uint64_t;
+
+// Listeners in the order they were added. Dispatch walks a snapshot and skips any listener removed on
+// the way, so a listener may add or remove listeners, itself included.
+template <class Fn>
+class ListenerList {
+ public:
+  ListenerId add(Fn f) {
+    ListenerId id = next_++;
+    items_.emplace_back(id, std::move(f));
+    return id;
+  }
+  void remove(ListenerId id) {
+    std::erase_if(items_, [id](const auto& p) { return p.first == id; });
+  }
+  size_t size() const { return items_.size(); }
+
+  // Listeners that return bool consume the event: dispatch stops at the first that returns true.
+  template <class... Args>
+  bool dispatch(Args&&... args) {
+    auto snapshot = items_;
+    for (auto& [id, fn] : snapshot) {
+      if (!live(id)) continue;
+      if constexpr (std::is_same_v<std::invoke_result_t<Fn&, Args...>, bool>) {
+        if (fn(args...)) return true;
+      } else {
+        fn(args...);
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool live(ListenerId id) const {
+    return std::any_of(items_.begin(), items_.end(), [id](const auto& p) { return p.first == id; });
+  }
+  std::vector<std::pair<ListenerId, Fn>> items_;
+  ListenerId next_ = 1;
+};
+
+}  // namespace pf
