@@ -13,6 +13,7 @@
 #include "shell/shell_scenes.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "views/views.h"
 
 namespace shell {
 
@@ -32,6 +33,7 @@ pf::ScreenSetup screenSetupFor(const pf::HostConfig& host) {
 
 void launch(const CommandLine& cl, double clockSeconds) {
   registerAppFonts();
+  views::registerGameScenes();
   registerShellScenes();
   pieces::registerTileTestScene();
   double clock = cl.seed ? double(*cl.seed) : clockSeconds;

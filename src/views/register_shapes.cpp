@@ -1,0 +1,7 @@
+#include "views/views.h"
+
+namespace views {
+
+void registerShapesScene() {}
+
+}  // namespace views

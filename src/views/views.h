@@ -1,0 +1,19 @@
+#pragma once
+
+namespace views {
+
+// Registers the scene of every game that is built; the shell fills the rest with placeholders.
+void registerGameScenes();
+
+void registerTracingScene();
+void registerLettersScene();
+void registerNumbersScene();
+void registerColorsScene();
+void registerShapesScene();
+void registerSportsScene();
+void registerVehiclesScene();
+void registerShapes2Scene();
+void registerMusicScene();
+void registerAnimalsScene();
+
+}  // namespace views
