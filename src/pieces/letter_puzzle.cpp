@@ -116,7 +116,7 @@ std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& lette
 
 void LetterPuzzle::later(double ms, std::function<void()> fn) {
   std::erase_if(timers_, [](pf::TimerHandle t) { return !pf::timers().active(t); });
-  timers_.push_back(pf::timers().performWithDelay(ms, std::move(fn)));
+  timers_.push_back(pf::timers().performWithDelay(ms, std::move(fn), 1, shared_from_this()));
 }
 
 void LetterPuzzle::activate() {
@@ -331,8 +331,11 @@ void LetterPuzzle::reward() {
   });
 }
 
-void LetterPuzzle::remove() {
-  if (removed()) return;
+void LetterPuzzle::remove() { removeSelf(); }
+
+// Runs once, whether the puzzle itself or a group holding it is removed.
+void LetterPuzzle::onRemoved() {
+  if (!pf::Engine::current()) return;
   if (screenListener_) pf::input().removeScreenListener(screenListener_);
   screenListener_ = 0;
   for (pf::TimerHandle t : timers_) pf::timers().cancel(t);
@@ -360,7 +363,6 @@ void LetterPuzzle::remove() {
   drop(picture_);
   sheet_ = {};
   onAssembled_ = nullptr;
-  removeSelf();
 }
 
 }  // namespace pieces

@@ -68,7 +68,8 @@ class LetterPuzzle : public pf::Group {
 
   // Names the letter, starts the pulse and waits for the touch that breaks it.
   void activate();
-  // Ends the puzzle in any state: nothing of it sounds, moves or calls back afterwards.
+  // Ends the puzzle in any state: nothing of it sounds, moves or calls back afterwards. Removing the
+  // group (or a group holding it) does the same.
   void remove();
 
   // The scatter spots of two or three pieces on a W x H content area, about its centre, in the order
@@ -89,6 +90,9 @@ class LetterPuzzle : public pf::Group {
   const std::shared_ptr<pf::ImageObject>& picture() const { return picture_; }
   const pf::GroupPtr& word() const { return word_; }
   const std::shared_ptr<shell::Sparkles>& particles() const { return particles_; }
+
+ protected:
+  void onRemoved() override;
 
  private:
   LetterPuzzle() = default;

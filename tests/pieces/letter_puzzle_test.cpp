@@ -40,7 +40,7 @@ class LetterPuzzleTest : public ::testing::Test {
     pf::HostConfig config;
     config.resourceDir = s.resources;
     host->attachServices(pf::makeRecordingServices(config));
-    shell::registerAppFonts();
+    registerAppFonts();
     shell::loadSoundModule().common.load();
     view = pf::Group::create("view");
     host->engine().stage()->insert(view);
