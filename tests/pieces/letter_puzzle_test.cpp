@@ -216,7 +216,9 @@ TEST_F(LetterPuzzleTest, HomeIsASquareOfThirtyStrictly) {
     double dx, dy;
     bool home;
   };
-  const std::vector<Case> cases = {{29, 29, true}, {30, 0, false}, {0, -30, false}, {-29.5, 0, true}, {0, 0, true}};
+  // The last case lets go beyond the content area's right edge.
+  const std::vector<Case> cases = {{29, 29, true}, {30, 0, false}, {0, -30, false}, {-29.5, 0, true}, {0, 0, true},
+                                   {W, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "off by " << c.dx << ", " << c.dy);
     broken("c");
