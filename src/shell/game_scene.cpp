@@ -84,14 +84,14 @@ void GameScene::cancelPendingTimers() {
   for (pf::TimerHandle h : timers) pf::timers().cancel(h);
 }
 
-void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs, double fadeMs) {
+void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
   if (!obj || obj->removed()) return;
   auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
   if (slot == fadingObjects_.end()) slot = fadingObjects_.insert(fadingObjects_.end(), Fading{});
   size_t index = static_cast<size_t>(slot - fadingObjects_.begin());
   pf::transitions().cancelAll(obj.get());
   pf::TweenOptions opt;
-  opt.time = fadeMs;
+  opt.time = 500;
   opt.delay = delayMs;
   std::weak_ptr<pf::DisplayObject> weak = obj;
   opt.onComplete = [this, index, weak] {

@@ -56,9 +56,9 @@ class GameScene : public pf::Scene {
   void cancelTimer(pf::TimerHandle h);
   void cancelPendingTimers();
 
-  // Fades the object out over fadeMs after the delay, then removes it; onDidExit cancels the fade and
+  // Fades the object out over 500 ms after the delay, then removes it; onDidExit cancels the fade and
   // removes the object at once.
-  void disappear(const pf::ObjectPtr& obj, double delayMs = 0, double fadeMs = 500);
+  void disappear(const pf::ObjectPtr& obj, double delayMs = 0);
   void cancelFading();
 
   void setMultitouch(bool on);

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kTileSheet = "puzzle";
 constexpr double kAppearMs = 200, kDisappearMs = 200;
 
+
 double W() { return pf::display().contentWidth(); }
 double H() { return pf::display().contentHeight(); }
 
@@ -120,7 +121,7 @@ void SceneLetters::onDidExit() {
   cancelPendingTimers();
   removeLevelObjects();
   removeShadows();
-  cancelFading();
+  cancelFadingObjects();
 }
 
 void SceneLetters::onDestroy() {
@@ -197,7 +198,7 @@ void SceneLetters::startLetterLater(bool slideWindow) {
 // picture half where its picture stood.
 void SceneLetters::onLetterAssembled() {
   pairsLeft_ = 1;
-  if (!levelObjects_.empty()) disappear(levelObjects_.front(), 1000, kDisappearMs);
+  if (!levelObjects_.empty()) disappear(levelObjects_.front(), 1000);
   levelObjects_.clear();
   removeShadows();
   auto left = makeShadow("puzzle_left_shadow"), right = makeShadow("puzzle_right_shadow");
@@ -296,10 +297,10 @@ void SceneLetters::onPairJoined() {
   if (review) {
     later(1000, [] { sound().common.fanfare.play(); });
     later(3000, [] { sound().common.praise.play(); });
-    for (auto& s : tileShadows_) disappear(s, 3000, kDisappearMs);
+    for (auto& s : tileShadows_) disappear(s, 3000);
     later(5000, [] { sound().letters.dispose(); });
   } else {
-    for (auto& s : tileShadows_) disappear(s, 1000, kDisappearMs);
+    for (auto& s : tileShadows_) disappear(s, 1000);
   }
   tileShadows_.clear();
 
@@ -309,7 +310,7 @@ void SceneLetters::onPairJoined() {
 
   const std::string next = stepAt(p % kSteps + 1);
   if (!review) {
-    for (auto& obj : levelObjects_) disappear(obj, 1000, kDisappearMs);
+    for (auto& obj : levelObjects_) disappear(obj, 1000);
     levelObjects_.clear();
     currentStep_ = next;
     if (kindOf(next) == Kind::Letter) {
@@ -320,7 +321,7 @@ void SceneLetters::onPairJoined() {
       buildReview(letters);
     }
   } else {
-    for (auto& obj : levelObjects_) disappear(obj, 3000, kDisappearMs);
+    for (auto& obj : levelObjects_) disappear(obj, 3000);
     levelObjects_.clear();
     currentStep_ = next;
     later(5000, [this, finished] { openCheckpoint(finished); });
@@ -383,18 +384,49 @@ void SceneLetters::appear(const std::shared_ptr<T>& obj, double delayMs) {
   obj->transition = pf::transitions().to(obj, pf::Props().alpha(1), o);
 }
 
+void SceneLetters::removeObject(const pf::ObjectPtr& obj) {
+  if (auto t = std::dynamic_pointer_cast<pieces::MatchingTile>(obj)) {
+    pf::transitions().cancel(t->transition);
+    t->remove();
+  } else if (auto p = std::dynamic_pointer_cast<pieces::LetterPuzzle>(obj)) {
+    p->remove();
+  } else if (obj) {
+    obj->removeSelf();
+  }
+}
+
 void SceneLetters::removeLevelObjects() {
   auto objects = std::move(levelObjects_);
   levelObjects_.clear();
-  for (auto& obj : objects) {
-    if (auto t = std::dynamic_pointer_cast<pieces::MatchingTile>(obj)) {
-      pf::transitions().cancel(t->transition);
-      t->remove();
-    } else if (auto p = std::dynamic_pointer_cast<pieces::LetterPuzzle>(obj)) {
-      p->remove();
-    } else if (obj) {
-      obj->removeSelf();
-    }
+  for (auto& obj : objects) removeObject(obj);
+}
+
+void SceneLetters::disappear(const pf::ObjectPtr& obj, double delayMs) {
+  if (!obj || obj->removed()) return;
+  auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
+  if (slot == fadingObjects_.end()) slot = fadingObjects_.insert(fadingObjects_.end(), Fading{});
+  const size_t index = static_cast<size_t>(slot - fadingObjects_.begin());
+  pf::transitions().cancelAll(obj.get());
+  pf::TweenOptions o;
+  o.time = kDisappearMs;
+  o.delay = delayMs;
+  std::weak_ptr<pf::DisplayObject> weak = obj;
+  o.onComplete = [this, index, weak] {
+    auto gone = weak.lock();
+    if (index < fadingObjects_.size() && fadingObjects_[index].obj == gone) fadingObjects_[index] = {};
+    removeObject(gone);
+  };
+  slot->obj = obj;
+  slot->fade = pf::transitions().to(obj, pf::Props().alpha(0), o);
+}
+
+void SceneLetters::cancelFadingObjects() {
+  auto fading = std::move(fadingObjects_);
+  fadingObjects_.clear();
+  for (auto& f : fading) {
+    if (!f.obj) continue;
+    pf::transitions().cancel(f.fade);
+    removeObject(f.obj);
   }
 }
 

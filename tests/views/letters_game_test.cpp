@@ -84,6 +84,8 @@ TEST_F(LettersGame, AChildPlaysAllThirtyEightSteps) {
   ASSERT_TRUE(game());
   const auto& sequence = game()->table().levelSequence;
   ASSERT_EQ(sequence.size(), 38u);
+  // What the view holds whenever a letter comes up: nothing of earlier steps stays behind.
+  std::set<size_t> viewSizes;
   for (int p = 1; p <= 38; ++p) {
     const std::string step = sequence[p - 1];
     SCOPED_TRACE("step " + std::to_string(p) + " " + step);
@@ -93,6 +95,7 @@ TEST_F(LettersGame, AChildPlaysAllThirtyEightSteps) {
     std::set<std::string> want;
     if (step.size() == 1) {
       ASSERT_TRUE(waitFor([&] { return puzzle() && puzzle()->stage() == LetterPuzzle::Stage::Active; }, 4000));
+      viewSizes.insert(game()->view()->numChildren());
       const auto loaded = game()->loadedLetterSheets();
       int r = p;
       while (sequence[r - 1].size() == 1) ++r;
@@ -125,6 +128,7 @@ TEST_F(LettersGame, AChildPlaysAllThirtyEightSteps) {
     tapOn("ButtonBuy:next.png");
     ASSERT_TRUE(waitFor([&] { return overlay().empty(); }, 2000));
   }
+  EXPECT_EQ(viewSizes.size(), 1u);
   EXPECT_EQ(stored()["lvl"], 1);
   EXPECT_EQ(stored()["completed"], 100);
   back();
