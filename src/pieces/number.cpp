@@ -56,9 +56,12 @@ std::shared_ptr<Number> Number::create(const NumberSheetPair& numberSheets, int 
 
 pf::TimerHandle Number::after(double ms, std::function<void(Number&)> fn) {
   std::weak_ptr<Number> weak = std::static_pointer_cast<Number>(shared_from_this());
-  pf::TimerHandle h = pf::timers().performWithDelay(ms, [weak, fn = std::move(fn)] {
-    if (auto self = weak.lock(); self && !self->removed()) fn(*self);
-  });
+  pf::TimerHandle h = pf::timers().performWithDelay(
+      ms,
+      [weak, fn = std::move(fn)] {
+        if (auto self = weak.lock(); self && !self->removed()) fn(*self);
+      },
+      1, shared_from_this());
   timers_.push_back(h);
   return h;
 }

@@ -120,11 +120,14 @@ void Tree::drop(size_t i) {
   showCount();
   if (count_ == n_) {
     std::weak_ptr<Tree> weak = std::static_pointer_cast<Tree>(shared_from_this());
-    timers_.push_back(pf::timers().performWithDelay(kDoneAfterMs, [weak] {
-      auto self = weak.lock();
-      if (!self || self->removed()) return;
-      if (auto done = self->onDone_) done();
-    }));
+    timers_.push_back(pf::timers().performWithDelay(
+        kDoneAfterMs,
+        [weak] {
+          auto self = weak.lock();
+          if (!self || self->removed()) return;
+          if (auto done = self->onDone_) done();
+        },
+        1, shared_from_this()));
     shell::loadSoundModule().numbers.play(n_, kClosing);
   } else {
     shell::loadSoundModule().numbers.play(count_, kName);
