@@ -1,0 +1,121 @@
+// Frame time of the numbers game in the software renderer at 1136 x 640 pixels, where it works
+// hardest: the tree of nine with every apple falling at once (nine value tweens, the count numerals
+// growing and fading). Median and 99th percentile of the update step and of the whole frame over
+// the second of the fall, for ten trees, each reached by playing the number as a child does.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app_run.h"
+#include "pieces/matching_tile.h"
+#include "pieces/number.h"
+#include "pieces/tree.h"
+#include "platform/display_object.h"
+#include "shell/app_state.h"
+#include "views/scene_numbers.h"
+
+namespace {
+
+constexpr int kTrees = 10, kFallFrames = 60;
+constexpr double kUpdateTarget = 1.0, kFrameTarget = 8.0;
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+template <class T>
+std::shared_ptr<T> findLive(const pf::ObjectPtr& root, const std::function<bool(const T&)>& pick) {
+  if (auto t = std::dynamic_pointer_cast<T>(root); t && !t->removed() && pick(*t)) return t;
+  if (auto g = std::dynamic_pointer_cast<pf::Group>(root))
+    for (const auto& c : g->children())
+      if (auto found = findLive<T>(c, pick)) return found;
+  return nullptr;
+}
+
+// Runs frames until the condition holds (at most a minute of the game's time).
+bool runUntil(benchapp::App& app, const std::function<bool()>& condition) {
+  for (int i = 0; i < 3600; ++i) {
+    if (condition()) return true;
+    app.host->frames(1);
+  }
+  return condition();
+}
+
+// Plays number 9 up to its tree, then lifts a finger over every apple in one moment.
+bool dropEveryApple(benchapp::App& app) {
+  auto stage = app.host->engine().stage();
+  shell::app().progress(shell::GameKey::numbers).lvl = 9;
+  app.enter(views::SceneNumbers::kName);
+  std::shared_ptr<pieces::Number> number;
+  if (!runUntil(app, [&] {
+        number = findLive<pieces::Number>(stage, [](const pieces::Number& n) {
+          return n.stage() == pieces::Number::Stage::Waiting;
+        });
+        return bool(number);
+      }))
+    return false;
+  app.host->tap(20, 20, 20);
+  std::shared_ptr<pieces::MatchingTile> tile;
+  if (!runUntil(app, [&] {
+        tile = findLive<pieces::MatchingTile>(stage, [](const pieces::MatchingTile& t) {
+          return t.alpha >= 1 && t.leftHalf()->hasTouchListener() &&
+                 pf::transitions().countFor(t.leftHalf().get()) == 0;
+        });
+        return bool(tile);
+      }))
+    return false;
+  pf::Point l = tile->leftHalf()->localToContent({0, 0}), r = tile->rightHalf()->localToContent({0, 0});
+  app.host->drag(l.x, l.y, r.x - 125 * tile->scale(), r.y, 300);
+  std::shared_ptr<pieces::Tree> tree;
+  if (!runUntil(app, [&] {
+        tree = findLive<pieces::Tree>(stage, [](const pieces::Tree& t) {
+          return t.alpha >= 1 && t.apples().front().picture->hasTouchListener();
+        });
+        return bool(tree);
+      }))
+    return false;
+  int finger = 1;
+  for (const auto& a : tree->apples()) {
+    pf::Point p = a.picture->localToContent({0, 0});
+    app.host->touch(finger, pf::TouchPhase::Began, p.x, p.y);
+    app.host->touch(finger, pf::TouchPhase::Ended, p.x, p.y);
+    ++finger;
+  }
+  return tree->count() == 9;
+}
+
+}  // namespace
+
+int main() {
+  using Clock = std::chrono::steady_clock;
+  benchapp::App app;
+  app.until(shell::SceneMainMenu::kName);
+  std::vector<double> update, frame;
+  for (int t = 0; t < kTrees; ++t) {
+    if (!dropEveryApple(app)) {
+      std::printf("the tree of nine was not reached\n");
+      return 1;
+    }
+    for (int i = 0; i < kFallFrames; ++i) {
+      auto t0 = Clock::now();
+      app.host->frames(1);
+      auto t1 = Clock::now();
+      app.host->render();
+      auto t2 = Clock::now();
+      update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    }
+    app.enter(shell::SceneMainMenu::kName);
+  }
+  double up99 = percentile(update, 0.99), fr99 = percentile(frame, 0.99);
+  std::printf("FIGURE frame %-32s update median %.3f ms, p99 %.3f ms (target < %.0f ms: %s); "
+              "whole frame median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
+              "numbers tree, nine apples falling", percentile(update, 0.5), up99, kUpdateTarget,
+              up99 < kUpdateTarget ? "met" : "NOT MET", percentile(frame, 0.5), fr99, kFrameTarget,
+              fr99 < kFrameTarget ? "met" : "NOT MET");
+  return 0;
+}
