@@ -52,7 +52,10 @@ TEST_F(NumberTest, EveryNumberCountsItsApplesOnTheTimeline) {
       double touched = now();
       tap({10, 10});
       ASSERT_EQ(p->stage(), Number::Stage::Counting);
-      host->advance(Number::fadeOutAtMs(n) - 10);
+      // Touches during the count change nothing.
+      host->advance(1500);
+      tap({10, 10});
+      host->advance(Number::fadeOutAtMs(n) - 1500 - 10);
       EXPECT_DOUBLE_EQ(p->numeral().picture->alpha, 1);
       host->advance(10 + 500 + kFrameMs);
       EXPECT_DOUBLE_EQ(p->numeral().picture->alpha, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,13 @@ class NumbersGameTest : public apptest::AppFixture {
     drag(l, {r.x - 125 * tile->scale(), r.y}, 300);
     advance(500);
   }
-  // Joins every tile of a screen, waiting for them first.
-  void joinAll(const std::string& prefix, size_t count) {
+  // Joins every tile of a screen, waiting for them first; shown gets the numbers on them.
+  void joinAll(const std::string& prefix, size_t count, std::multiset<std::string>* shown = nullptr) {
     std::vector<std::shared_ptr<pieces::MatchingTile>> tiles;
     ASSERT_TRUE(waitFor([&] { return (tiles = tilesReady(prefix)).size() == count; }, kWaitMs))
         << "no " << count << " tiles " << prefix;
     for (const auto& t : tiles) {
+      if (shown) shown->insert(t->name.substr(t->name.rfind(' ') + 1));
       join(t);
       ASSERT_TRUE(t->joined()) << t->name << " did not join";
     }
@@ -100,9 +102,9 @@ class NumbersGameTest : public apptest::AppFixture {
     emptyTree(n);
   }
   // The numeral match and the apple match of a review.
-  void playReview() {
-    joinAll("numeral match tile", 3);
-    joinAll("apple match tile", 3);
+  void playReview(std::multiset<std::string>* numerals = nullptr, std::multiset<std::string>* apples = nullptr) {
+    joinAll("numeral match tile", 3, numerals);
+    joinAll("apple match tile", 3, apples);
   }
   bool overlayUp() { return overlay() == "SceneMidGame" && !pf::scenes().busy(); }
   void waitForOverlay() { ASSERT_TRUE(waitFor([&] { return overlayUp(); }, kWaitMs)) << "no checkpoint overlay"; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "views/numbers/numbers_game_fixture.h"
 
 namespace numbersgame {
@@ -24,7 +26,13 @@ TEST_F(NumbersGameTest, AChildPlaysTheWholeSequenceAndEachStepIsStored) {
     if (HasFatalFailure()) return;
     expectStored(*this, views::numbers::closesBlock(n) ? n : n + 1, n / 12.0 * 100, "after the tree");
     if (!views::numbers::closesBlock(n)) continue;
-    playReview();
+    // The review shows the block's three numbers in both of its matches.
+    std::multiset<std::string> numerals, apples;
+    playReview(&numerals, &apples);
+    std::multiset<std::string> block{"nb_" + std::to_string(n), "nb_" + std::to_string(n - 1),
+                                     "nb_" + std::to_string(n - 2)};
+    EXPECT_EQ(numerals, block);
+    EXPECT_EQ(apples, block);
     if (HasFatalFailure()) return;
     expectStored(*this, n + 1, n / 12.0 * 100, "after the review");
     waitForOverlay();
@@ -34,7 +42,10 @@ TEST_F(NumbersGameTest, AChildPlaysTheWholeSequenceAndEachStepIsStored) {
   for (int n = 10; n <= 12; ++n) {
     SCOPED_TRACE("random review at " + std::to_string(n));
     EXPECT_EQ(game().current(), n);
-    playReview();
+    std::multiset<std::string> numerals, apples;
+    playReview(&numerals, &apples);
+    EXPECT_EQ(std::set<std::string>(numerals.begin(), numerals.end()).size(), 3u);
+    EXPECT_EQ(std::set<std::string>(apples.begin(), apples.end()).size(), 3u);
     if (HasFatalFailure()) return;
     expectStored(*this, n == 12 ? 1 : n + 1, n / 12.0 * 100, "after the random review");
     waitForOverlay();
