@@ -18,7 +18,7 @@
 #include "platform/native_services.h"
 #include "platform/services.h"
 #include "platform/text_input.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/go_home.h"

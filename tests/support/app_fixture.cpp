@@ -6,7 +6,7 @@
 #include "harness/leftovers.h"
 #include "platform/engine.h"
 #include "platform/services.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/app_state_json.h"
 #include "shell/command_line.h"
