@@ -4,6 +4,7 @@
 // the second of the fall, for ten trees, each reached by playing the number as a child does.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -94,18 +95,26 @@ int main() {
   using Clock = std::chrono::steady_clock;
   benchapp::App app;
   app.until(shell::SceneMainMenu::kName);
-  std::vector<double> update, frame;
+  std::vector<double> update, frame, cpu;
+  // The thread's own CPU time beside the wall clock, which a busy machine inflates.
+  auto cpuMs = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+  };
   for (int t = 0; t < kTrees; ++t) {
     if (!dropEveryApple(app)) {
       std::printf("the tree of nine was not reached\n");
       return 1;
     }
     for (int i = 0; i < kFallFrames; ++i) {
+      double c0 = cpuMs();
       auto t0 = Clock::now();
       app.host->frames(1);
       auto t1 = Clock::now();
       app.host->render();
       auto t2 = Clock::now();
+      cpu.push_back(cpuMs() - c0);
       update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
@@ -117,5 +126,7 @@ int main() {
               "numbers tree, nine apples falling", percentile(update, 0.5), up99, kUpdateTarget,
               up99 < kUpdateTarget ? "met" : "NOT MET", percentile(frame, 0.5), fr99, kFrameTarget,
               fr99 < kFrameTarget ? "met" : "NOT MET");
+  std::printf("FIGURE frame %-32s whole frame in CPU time of the thread: median %.2f ms, p99 %.2f ms\n",
+              "numbers tree, nine apples falling", percentile(cpu, 0.5), percentile(cpu, 0.99));
   return 0;
 }

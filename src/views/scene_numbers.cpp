@@ -142,13 +142,19 @@ void SceneNumbers::pairJoined() {
   view()->insert(tree_);
   std::weak_ptr<pieces::Tree> t = tree_;
   tree_->transition = pf::transitions().to(tree_, pf::Props().alpha(1),
-                                           {kTreeFadeInMs, kTreeShowAfterMs, pf::Easing::Linear, [t] {
-                                              if (auto tree = t.lock()) tree->activate();
+                                           {kTreeFadeInMs, kTreeShowAfterMs, pf::Easing::Linear, [this, t] {
+                                              auto tree = t.lock();
+                                              if (!tree) return;
+                                              // The tree's own background covers the screen: the one below
+                                              // need not be drawn meanwhile.
+                                              if (background_) background_->isVisible = false;
+                                              tree->activate();
                                             }});
   if (homeButton()) homeButton()->toFront();
 }
 
 void SceneNumbers::treeDone() {
+  if (background_) background_->isVisible = true;
   if (tree_) {
     pieces::TreePtr tree = tree_;
     tree->transition = pf::transitions().to(tree, pf::Props().alpha(0),

@@ -63,6 +63,7 @@ class NumbersGameTest : public apptest::AppFixture {
   // The child touches the screen while the numeral pulses.
   void watchPresentation(int n) {
     ASSERT_TRUE(waitFor([&] { return presentationWaits(n); }, kWaitMs)) << "no presentation of " << n;
+    ASSERT_TRUE(isShown(find("countingBG"))) << "the presentation of " << n << " has no background";
     tap({contentWidth() / 2, 30});
     ASSERT_TRUE(waitFor([&] { return !presentation(); }, kWaitMs)) << "the presentation of " << n << " did not end";
   }
