@@ -1,7 +1,9 @@
 // Frame time of the numbers game in the software renderer at 1136 x 640 pixels, where it works
-// hardest: the tree of nine with every apple falling at once (nine value tweens, the count numerals
-// growing and fading). Median and 99th percentile of the update step and of the whole frame over
-// the second of the fall, for ten trees, each reached by playing the number as a child does.
+// hardest: the presentation of nine as it slides and its apples fade in, and the tree of nine with
+// every apple falling at once (nine value tweens, the count numerals growing and fading). Median and
+// 99th percentile of the update step and of the whole frame, by the wall clock and in the thread's
+// CPU time, over the first second of the count and the second of the fall, for ten rounds, each
+// reached by playing number nine as a child does.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kTrees = 10, kFallFrames = 60;
+constexpr int kRounds = 10, kMeasuredFrames = 60;
 constexpr double kUpdateTarget = 1.0, kFrameTarget = 8.0;
 
 double percentile(std::vector<double> v, double p) {
@@ -46,8 +48,44 @@ bool runUntil(benchapp::App& app, const std::function<bool()>& condition) {
   return condition();
 }
 
-// Plays number 9 up to its tree, then lifts a finger over every apple in one moment.
-bool dropEveryApple(benchapp::App& app) {
+// Frames measured one by one: the update step and the whole frame by the wall clock, and the whole
+// frame in the thread's own CPU time, which a busy machine does not inflate.
+struct Samples {
+  std::vector<double> update, frame, cpu;
+
+  static double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+  }
+  void measure(benchapp::App& app, int frames) {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < frames; ++i) {
+      double c0 = cpuMs();
+      auto t0 = Clock::now();
+      app.host->frames(1);
+      auto t1 = Clock::now();
+      app.host->render();
+      auto t2 = Clock::now();
+      cpu.push_back(cpuMs() - c0);
+      update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+    }
+  }
+  void report(const char* label) const {
+    double up99 = percentile(update, 0.99), fr99 = percentile(frame, 0.99);
+    std::printf("FIGURE frame %-32s update median %.3f ms, p99 %.3f ms (target < %.0f ms: %s); "
+                "whole frame median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
+                label, percentile(update, 0.5), up99, kUpdateTarget, up99 < kUpdateTarget ? "met" : "NOT MET",
+                percentile(frame, 0.5), fr99, kFrameTarget, fr99 < kFrameTarget ? "met" : "NOT MET");
+    std::printf("FIGURE frame %-32s whole frame in the thread's CPU time median %.2f ms, p99 %.2f ms\n", label,
+                percentile(cpu, 0.5), percentile(cpu, 0.99));
+  }
+};
+
+// Plays number 9: measures the first second of its count, then goes on to its tree and lifts a finger
+// over every apple in one moment, and measures the fall.
+bool playNine(benchapp::App& app, Samples& counting, Samples& falling) {
   auto stage = app.host->engine().stage();
   shell::app().progress(shell::GameKey::numbers).lvl = 9;
   app.enter(views::SceneNumbers::kName);
@@ -60,6 +98,7 @@ bool dropEveryApple(benchapp::App& app) {
       }))
     return false;
   app.host->tap(20, 20, 20);
+  counting.measure(app, kMeasuredFrames);
   std::shared_ptr<pieces::MatchingTile> tile;
   if (!runUntil(app, [&] {
         tile = findLive<pieces::MatchingTile>(stage, [](const pieces::MatchingTile& t) {
@@ -86,47 +125,25 @@ bool dropEveryApple(benchapp::App& app) {
     app.host->touch(finger, pf::TouchPhase::Ended, p.x, p.y);
     ++finger;
   }
-  return tree->count() == 9;
+  if (tree->count() != 9) return false;
+  falling.measure(app, kMeasuredFrames);
+  return true;
 }
 
 }  // namespace
 
 int main() {
-  using Clock = std::chrono::steady_clock;
   benchapp::App app;
   app.until(shell::SceneMainMenu::kName);
-  std::vector<double> update, frame, cpu;
-  // The thread's own CPU time beside the wall clock, which a busy machine inflates.
-  auto cpuMs = [] {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-  };
-  for (int t = 0; t < kTrees; ++t) {
-    if (!dropEveryApple(app)) {
-      std::printf("the tree of nine was not reached\n");
+  Samples counting, falling;
+  for (int round = 0; round < kRounds; ++round) {
+    if (!playNine(app, counting, falling)) {
+      std::printf("number nine could not be played through\n");
       return 1;
-    }
-    for (int i = 0; i < kFallFrames; ++i) {
-      double c0 = cpuMs();
-      auto t0 = Clock::now();
-      app.host->frames(1);
-      auto t1 = Clock::now();
-      app.host->render();
-      auto t2 = Clock::now();
-      cpu.push_back(cpuMs() - c0);
-      update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     }
     app.enter(shell::SceneMainMenu::kName);
   }
-  double up99 = percentile(update, 0.99), fr99 = percentile(frame, 0.99);
-  std::printf("FIGURE frame %-32s update median %.3f ms, p99 %.3f ms (target < %.0f ms: %s); "
-              "whole frame median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
-              "numbers tree, nine apples falling", percentile(update, 0.5), up99, kUpdateTarget,
-              up99 < kUpdateTarget ? "met" : "NOT MET", percentile(frame, 0.5), fr99, kFrameTarget,
-              fr99 < kFrameTarget ? "met" : "NOT MET");
-  std::printf("FIGURE frame %-32s whole frame in CPU time of the thread: median %.2f ms, p99 %.2f ms\n",
-              "numbers tree, nine apples falling", percentile(cpu, 0.5), percentile(cpu, 0.99));
+  counting.report("numbers presentation counting");
+  falling.report("numbers tree, nine apples falling");
   return 0;
 }
