@@ -34,8 +34,6 @@ shell::SoundModule& sound() { return shell::loadSoundModule(); }
 
 SceneNumbers::SceneNumbers() : shell::GameScene(shell::GameKey::numbers) { bannerOnOverlayClosed = true; }
 
-// ---- lifecycle
-
 void SceneNumbers::onCreate() {
   sheets_ = std::make_unique<Sheets>(Sheets{pieces::NumberSheetPair::load(), shell::SheetPair::load("gfx.puzzleSheet")});
   current_ = numbers::startingNumber(record().lvl);
@@ -93,8 +91,6 @@ void SceneNumbers::onDestroy() {
   sheets_.reset();
 }
 
-// ---- a number: presentation, numeral pair, tree
-
 void SceneNumbers::startNumber(int n) {
   current_ = n;
   fadeIns_.clear();
@@ -134,6 +130,7 @@ void SceneNumbers::presentationDone() {
 }
 
 void SceneNumbers::pairJoined() {
+  --pairsLeft_;
   clearTiles(kPairLeaveAfterMs);
   tree_ = pieces::Tree::create(sheets_->number, current_, [this] { treeDone(); });
   if (!tree_) return;
@@ -170,8 +167,6 @@ void SceneNumbers::treeDone() {
   // Each number done is kept at once: a visit cut short later resumes after it.
   storePlace();
 }
-
-// ---- matches
 
 void SceneNumbers::startReview() {
   startMatch(Match::Numerals, std::array<int, 3>{current_, current_ - 1, current_ - 2});
@@ -231,8 +226,6 @@ void SceneNumbers::matchPairJoined(Match kind, std::optional<std::array<int, 3>>
     checkpoint();
 }
 
-// ---- checkpoints
-
 void SceneNumbers::checkpoint() {
   raiseCompleted(current_);
   numbers::Checkpoint cp = numbers::checkpointAfter(current_);
@@ -253,8 +246,6 @@ void SceneNumbers::begin(numbers::Start start) {
     startNumber(start.number);
   }
 }
-
-// ---- bookkeeping
 
 void SceneNumbers::raiseCompleted(int n) {
   shell::GameProgress& r = record();
