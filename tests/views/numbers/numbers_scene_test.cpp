@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "shell/sound/sound_catalogue.h"
 #include "views/numbers/numbers_game_fixture.h"
 
 namespace numbersgame {
@@ -143,6 +144,37 @@ TEST_F(NumbersGameTest, TheShareDoneIsNeverLowered) {
   playNumber(1);
   EXPECT_EQ(storedProgress("numbers")["lvl"], 2);
   EXPECT_EQ(storedProgress("numbers")["completed"], 100);
+}
+
+// Switches change what is heard, never when anything happens.
+TEST_F(NumbersGameTest, VoiceAndSoundOffKeepEveryTimeAndSilenceTheirLines) {
+  struct Case {
+    bool voice, sound;
+  };
+  std::vector<double> overlayAfterMs;
+  for (const Case& c : {Case{true, true}, Case{false, true}, Case{false, false}}) {
+    SCOPED_TRACE(std::string("voice ") + (c.voice ? "on" : "off") + ", sound " + (c.sound ? "on" : "off"));
+    writeUserData({{"dataVersion", "2.0"}, {"numbersProgress", 3}, {"isLector", c.voice}, {"isSound", c.sound}});
+    start();
+    openGame("numbers");
+    audio().clearLog();
+    playNumber(3);
+    playReview();
+    double joined = host().now();
+    waitForOverlay();
+    if (HasFatalFailure()) return;
+    overlayAfterMs.push_back(host().now() - joined);
+    int voices = 0, fanfares = 0;
+    for (const auto& e : audioLog()) {
+      if (e.op != "play") continue;
+      if (e.path.find("audio/numbers/") != std::string::npos) ++voices;
+      if (e.path == *shell::soundPaths().single("fanfare")) ++fanfares;
+    }
+    EXPECT_EQ(voices > 0, c.voice);
+    EXPECT_EQ(fanfares, c.sound ? 2 : 0);
+  }
+  EXPECT_EQ(overlayAfterMs[1], overlayAfterMs[0]);
+  EXPECT_EQ(overlayAfterMs[2], overlayAfterMs[0]);
 }
 
 }  // namespace
