@@ -215,9 +215,7 @@ void ShapePiece::hide() {
 }
 
 void ShapePiece::remove() {
-  if (state_ == State::Removed) return;
-  claims().erase(chosen_);
-  state_ = State::Removed;
+  if (removed()) return;
   if (eventId_ != 0 && pf::Engine::current() && pf::input().focusOf(eventId_) == this)
     pf::input().setFocus(nullptr, eventId_);
   if (pf::Engine::current()) stopAnimation();
@@ -225,6 +223,14 @@ void ShapePiece::remove() {
   clearTouchListener();
   if (picture_) picture_->removeSelf();
   removeSelf();
+}
+
+void ShapePiece::onRemoved() {
+  claims().erase(chosen_);
+  state_ = State::Removed;
+  // While the whole stage goes, the stage itself removes the burst.
+  pf::Group* holder = particles_ ? particles_->parent() : nullptr;
+  if (particles_ && !(holder && holder->removed())) particles_->remove();
 }
 
 }  // namespace pieces

@@ -51,6 +51,8 @@ class ShapePiece : public pf::Group {
 
  protected:
   ShapePiece() = default;
+  // However the piece goes (its own remove, or a fade that removes it), its burst goes with it.
+  void onRemoved() override;
   void build(const shell::SheetPair& sheetPair, const std::string& frameName, TargetList targets,
              std::function<void()> onFilled, pf::Point start, std::optional<TargetList> otherTargets,
              double pictureScale, ScaleXY kindScale, bool landsAtOwnScale);
