@@ -21,7 +21,7 @@ shell::PictureSounds* voiceGroup(const std::string& category) {
 
 pf::TimerHandle PuzzleScene::later(double ms, std::function<void()> fn) {
   std::erase_if(pendingTimers_, [](pf::TimerHandle h) { return !pf::timers().active(h); });
-  pf::TimerHandle h = pf::timers().performWithDelay(ms, std::move(fn));
+  pf::TimerHandle h = pf::timers().performWithDelay(ms, std::move(fn), 1, view());
   pendingTimers_.push_back(h);
   return h;
 }
@@ -71,7 +71,6 @@ void PuzzleScene::onCreate() {
   background_->setPosition(w / 2, h / 2);
   view()->insert(background_);
   home_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 53.5, 67.5, shell::goHome);
-  home_->name = "home";
   home_->setPosition(w - 30, h - 30);
   view()->insert(home_);
 }
