@@ -76,7 +76,12 @@ PictureGameScene::PictureGameScene(PictureMember member) : GameScene(member.key)
 }
 
 void PictureGameScene::loadData() {
-  if (!config_) config_ = loadPictureConfig(member_.configName);
+  if (!config_) {
+    // The data outlives an app run within one process (tests start the app many times): a new run
+    // starts with every slot empty.
+    config_ = loadPictureConfig(member_.configName);
+    if (config_) clearFilled(*config_);
+  }
   if (sequence_.empty()) {
     if (auto seq = loadLevelSequence(member_.sequenceName)) sequence_ = *seq;
     n_ = static_cast<int>(sequence_.size());
