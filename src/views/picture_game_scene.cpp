@@ -461,7 +461,9 @@ void PictureGameScene::replayPictureSound() {
   onPictureReplayed();
   unsigned token = flow_;
   g->playInterrupt(p_ + "P", [this, token] {
-    if (token == flow_) replaying_ = false;
+    if (token != flow_) return;
+    replaying_ = false;
+    onReplayEnded();
   });
 }
 
@@ -538,6 +540,7 @@ void PictureGameScene::onExit() {
   if (member_.prompts)
     if (auto* g = promptedGroup()) g->disposePrompts();
   group().dispose();
+  onExitExtras();
 }
 
 void PictureGameScene::removeView() {

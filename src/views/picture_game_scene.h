@@ -85,13 +85,15 @@ class PictureGameScene : public shell::GameScene {
   // The first touch on the finished picture, just before its sound starts: the star burst, or the
   // music game's notes.
   virtual void onPictureTouched();
-  // A later touch that replays the picture's sound.
+  // A later touch that replays the picture's sound, and the end of that replay.
   virtual void onPictureReplayed() {}
+  virtual void onReplayEnded() {}
   // The picture's sound has ended the first time (before the next button shows).
   virtual void onHeardExtras() {}
   // The next button was pressed (before the picture is cleared).
   virtual void onNextExtras() {}
-  // Leaving: remove what the member added.
+  // Leaving: stop listening for what the member added, then remove it.
+  virtual void onExitExtras() {}
   virtual void onDidExitExtras() {}
 
   void startStep();

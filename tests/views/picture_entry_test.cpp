@@ -49,8 +49,30 @@ TEST_F(PictureEntryTest, EntryStepFromTheMenuAndFromTheTilesLevel) {
     EXPECT_EQ(scene(), c.sceneNow);
     EXPECT_EQ(liveProgress("animals")["lvl"], c.liveLvl);
     EXPECT_EQ(overlayUp(), c.overlay);
-    if (c.overlay) EXPECT_EQ(bool(topmost("ButtonBuy:next.png")), c.nextShown);
+    if (c.overlay) {
+      EXPECT_EQ(bool(topmost("ButtonBuy:next.png")), c.nextShown);
+      // The game below gives its fingers and its home button up while the overlay is on.
+      EXPECT_FALSE(host().engine().input().multitouch());
+      EXPECT_FALSE(isShown(find("ButtonBuy:home.png")) && find("ButtonBuy:home.png")->hasTouchListener());
+    }
     EXPECT_NEAR(storedProgress("animals")["completed"].get<double>(), c.completed, 1e-9);
+  }
+}
+
+// A stored place that is no step of the sequence (a damaged record) resumes at the nearest end.
+TEST_F(PictureEntryTest, AStoredPlaceOutsideTheSequenceResumesAtItsNearestEnd) {
+  struct Case {
+    nlohmann::json stored;
+    int liveLvl;
+  };
+  const Case cases[] = {{"seven", 1}, {0, 1}, {-3, 1}, {1e9, 27}, {2.5, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.dump());
+    writeUserData({{"isMusic", true}, {"isSound", true}, {"isLector", true}, {"isAds", false},
+                   {"dataVersion", "2.0"}, {"animalsProgress", c.stored}});
+    start();
+    tapShelf("animals");
+    EXPECT_EQ(liveProgress("animals")["lvl"], c.liveLvl);
   }
 }
 
