@@ -1,16 +1,26 @@
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
-
-#include "views/picture_config.h"
 
 namespace pieces {
 
-// The slots are the level data's own records, shared by address between the scene and every piece of
-// the picture: `filled` is their one run-time mark.
-using views::ScaleXY;
-using views::ShapeTarget;
+// A per-axis scale; {1, 1} where the data gives none.
+struct ScaleXY {
+  double x = 1, y = 1;
+  bool operator==(const ScaleXY&) const = default;
+};
 
-// The slots a piece may try, in the order it tries them; the records themselves live in the level data.
+// One dashed slot of an outline. The level data holds the records; the scene and every piece of the
+// picture share them by address, so `filled` is seen by all.
+struct ShapeTarget {
+  std::string image;  // frame a piece shows once it has filled the slot
+  double x = 0, y = 0;  // board coordinates of the slot's centre
+  std::optional<ScaleXY> scale;  // landing scale; absent: the kind's scale
+  bool filled = false;  // run time only: set by the piece that lands here, never read from the data
+};
+
+// The slots a piece may try, in the order it tries them.
 using TargetList = std::vector<ShapeTarget*>;
 
 }  // namespace pieces

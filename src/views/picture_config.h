@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "pieces/shape_target.h"
 #include "platform/json.h"
 
 namespace views {
 
-// A per-axis scale; {1, 1} where the data gives none.
-struct ScaleXY {
-  double x = 1, y = 1;
-  bool operator==(const ScaleXY&) const = default;
-};
-
-// One dashed slot of an outline.
-struct ShapeTarget {
-  std::string image;  // frame a piece shows once it has filled the slot
-  double x = 0, y = 0;  // board coordinates of the slot's centre
-  std::optional<ScaleXY> scale;  // landing scale; absent: the kind's scale
-  bool filled = false;  // run time only: set by the piece that lands here, never read from the data
-};
+// The slot records are the pieces' own (pieces/shape_target.h); the level data holds them.
+using pieces::ScaleXY;
+using pieces::ShapeTarget;
 
 // One kind of piece: all its pieces show the frame `shape` and may fill any free target of the kind.
 struct ShapeKind {

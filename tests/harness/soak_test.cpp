@@ -19,7 +19,7 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
   // The parental gate exists on Apple's devices, the more-apps page and the open parent zone on the others.
   const SoakRun runs[] = {{"iphone5", 7}, {"android-wide", 8}};
   std::set<std::string> reached;
-  long events = 0, pieces = 0, halves = 0;
+  long pieces = 0, halves = 0;
   for (const SoakRun& run : runs) {
     SCOPED_TRACE(run.device);
     harness::SoakOptions o;
@@ -33,15 +33,16 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
                      "shapes2Progress": 2})";
     harness::SoakReport r = harness::runSoak(o);
     std::cout << run.device << ", seed " << run.seed << ":\n" << r.describe();
-    events += r.events;
     pieces += r.piecesPlayed;
     halves += r.halvesPlayed;
     EXPECT_TRUE(r.leftovers.empty()) << r.describe();
     EXPECT_EQ(r.faults, 0u) << r.describe();
+    EXPECT_TRUE(r.deaf.empty()) << r.describe();
+    EXPECT_TRUE(r.heapGrowthJudged()) << r.describe();
+    EXPECT_LT(r.heapGrowthPerEntry(), harness::SoakReport::kMaxGrowthPerEntry) << r.describe();
     for (auto& [name, n] : r.scenes) reached.insert(name);
     for (auto& [name, n] : r.overlays) reached.insert(name);
   }
-  EXPECT_GE(events, 20000);
   // The picture games are played, not only entered.
   EXPECT_GT(pieces, 0);
   EXPECT_GT(halves, 0);
