@@ -24,7 +24,13 @@
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/go_home.h"
+#include "pieces/puzzle_scene.h"
+#include "pieces/puzzle_sets.h"
+#include "shell/game_scene_names.h"
 #include "shell/scene_mid_game.h"
+#include "shell/sparkles.h"
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
 #include "support/temp_folder.h"
 
 namespace harness {
@@ -124,6 +130,45 @@ bool playAMove(pf::HeadlessHost& host, std::mt19937_64& rng, SoakReport& report)
   return true;
 }
 
+// The picture games draw a sheet of its own at every picture step and the tiles level new items with
+// every set, and both burst into stars: each once, so that their pictures are cached before memory is
+// judged. The records are put
+// back as they were.
+void warmPictureGames(pf::HeadlessHost& host, Monkey& monkey, const std::function<void(const std::string&)>& enter) {
+  std::vector<shell::GameProgress> kept;
+  for (shell::GameKey k : shell::kGameKeys) kept.push_back(shell::app().progress(k));
+  const char* games[] = {"animals", "music", "vehicles", "sports", "shapes2"};
+  for (const char* key : games) {
+    std::string scene = shell::gameSceneName(key);
+    auto seq = views::loadLevelSequence(scene.substr(6));
+    shell::GameProgress* record = shell::app().findProgress(key);
+    if (!seq || !record) continue;
+    for (size_t i = 0; i < seq->size(); ++i) {
+      if (views::stepKind((*seq)[i]) != views::StepKind::Picture) continue;
+      record->lvl = int(i) + 1;
+      enter(scene);
+    }
+  }
+  if (auto sets = pieces::PuzzleSets::load()) {
+    for (const auto& [key, set] : sets->fixedSets()) {
+      pf::scenes().changeScene(pieces::PuzzleScene::kName, pf::Effect::None, 0, pieces::PuzzleParams{key});
+      monkey.runFrames(75);  // the tiles show from 1000 ms on
+      host.render();
+    }
+  }
+  // The stars a filled slot or a joined pair bursts into.
+  auto star = pf::ImageObject::fromFile(shell::Sparkles::kStarPicture, shell::Sparkles::kStarWidth,
+                                        shell::Sparkles::kStarHeight);
+  host.engine().stage()->insert(star);
+  host.render();
+  star->removeSelf();
+  size_t i = 0;
+  for (shell::GameKey k : shell::kGameKeys) shell::app().progress(k) = kept[i++];
+  shell::goHome();
+  monkey.runFrames(60);
+  shell::app().saveUserData();
+}
+
 SoakReport runSoak(const SoakOptions& o) {
   SoakReport report;
   shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", o.device, "--edition", o.edition,
@@ -199,6 +244,7 @@ SoakReport runSoak(const SoakOptions& o) {
     monkey.runFrames(60);
     host.render();
     pf::scenes().closeOverlay(pf::Effect::Fade, 150);
+    warmPictureGames(host, monkey, enter);
     settle();
     auto entries = [&] {
       long n = 0;
