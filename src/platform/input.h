@@ -57,6 +57,7 @@ class Input {
   ListenerId addKeyListener(KeyListener l);
   void removeKeyListener(ListenerId id);
   size_t screenListenerCount() const { return screen_.size(); }
+  size_t keyListenerCount() const { return keys_.size(); }
 
   // Touches that have begun and not ended.
   size_t activeTouches() const { return fingers_.size(); }
@@ -73,8 +74,8 @@ class Input {
   bool multitouch_ = false;
   int followed_ = 0;  // the finger followed while several-finger touch is off; 0 when none
   std::weak_ptr<DisplayObject> modal_;
-  ListenerList<TouchListener> screen_;
-  ListenerList<KeyListener> keys_;
+  ListenerList<TouchListener> screen_{"screen-wide touch listener"};
+  ListenerList<KeyListener> keys_{"key listener"};
 };
 
 }  // namespace pf
