@@ -79,16 +79,17 @@ json partOps(const json& spec, double w, double h, bool details) {
   return {{"op", "group"}, {"rot", spec.value("rot", 0.0)}, {"ops", ops}};
 }
 
-// The empty slot of the outline: a pale hole with a dashed rim, inside the piece's own rim.
+// The empty slot of the outline: a pale hole with a dashed rim, both kept inside the shape, so that
+// the piece's opaque face covers every pixel of it.
 json holeOps(const json& spec, double w, double h) {
   json path = shapePath(spec, w, h);
   json hole = path;
   hole["fill"] = "#ffffffc0";
   hole["stroke"] = "#4a4a4a";
-  hole["lw"] = kDash;
+  hole["lw"] = 2 * kDash;
   hole["dash"] = json::array({6, 4});
   hole["cap"] = "butt";
-  return {{"op", "group"}, {"rot", spec.value("rot", 0.0)}, {"ops", json::array({hole})}};
+  return {{"op", "group"}, {"rot", spec.value("rot", 0.0)}, {"ops", json::array({{{"op", "group"}, {"clip", path}, {"ops", json::array({hole})}}})}};
 }
 
 double need(const json& o, const char* key, const std::string& where) {
