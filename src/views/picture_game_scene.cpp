@@ -186,7 +186,7 @@ void PictureGameScene::startStep() {
     showShapeIntro(step.substr(6));
     return;
   }
-  const PictureConfig* e = nullptr;
+  PictureConfig* e = nullptr;
   if (config_)
     if (auto it = config_->find(step); it != config_->end()) e = &it->second;
   if (!e) {
@@ -257,7 +257,7 @@ void PictureGameScene::removePictureBackground() {
   pictureBackground_.reset();
 }
 
-void PictureGameScene::buildPicture(const std::string& p, const PictureConfig& e) {
+void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
   ++flow_;
   p_ = p;
   entry_ = &e;
@@ -288,7 +288,7 @@ void PictureGameScene::buildPicture(const std::string& p, const PictureConfig& e
     }
   }
 
-  auto& shapes = const_cast<PictureConfig&>(e).shapes;
+  auto& shapes = e.shapes;
   for (size_t k = 0; k < shapes.size(); ++k) {
     ShapeKind& kind = shapes[k];
     pieces::TargetList own, other;
@@ -582,7 +582,5 @@ void PictureGameScene::onOverlayOpened() {
   GameScene::onOverlayOpened();
   if (next_) next_->deactivate();
 }
-
-void PictureGameScene::onOverlayClosed() { GameScene::onOverlayClosed(); }
 
 }  // namespace views

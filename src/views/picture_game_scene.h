@@ -57,7 +57,6 @@ class PictureGameScene : public shell::GameScene {
   void onDidExit() override;
   void onDestroy() override;
   void onOverlayOpened() override;
-  void onOverlayClosed() override;
 
   const PictureMember& member() const { return member_; }
   int step() const { return i_; }
@@ -115,7 +114,7 @@ class PictureGameScene : public shell::GameScene {
   void replayBlock();
   void continueAfterCheckpoint();
   void replayFromStart();
-  void buildPicture(const std::string& p, const PictureConfig& e);
+  void buildPicture(const std::string& p, PictureConfig& e);
   void setPictureBackground(const PictureConfig& e);
   void removePictureBackground();
   void onPieceFilled();
