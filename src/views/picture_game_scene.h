@@ -104,6 +104,7 @@ class PictureGameScene : public shell::GameScene {
   shell::PromptedPictureSounds* promptedGroup() const;
   shell::TouchPictureSounds* touchGroup() const;
   const PictureConfig* entry() const { return entry_; }
+  const pf::GroupPtr& board() const { return board_; }
   const std::string& stepName(int i) const { return sequence_[size_t(i - 1)]; }
   // Still the same picture and the same visit: callbacks of sounds and timers check it.
   unsigned flow() const { return flow_; }

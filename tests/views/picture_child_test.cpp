@@ -34,6 +34,10 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
         if (g.touchToHear) {
           advance(2700);
           tapOn("picture " + step);
+          if (g.key == "music") {
+            advance(300);
+            EXPECT_FALSE(findAllNamed("note").empty()) << "no notes rise over the instrument";
+          }
           ASSERT_TRUE(waitFor([&] { return isShown(topmost("ButtonBuy:next.png")); }, 15000)) << "no next button";
           // Saved at the picture's completion, with nothing more done until next is pressed.
           expectStored(g.key, i, completed, where + " before next");
@@ -61,16 +65,21 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
         tapTop("ButtonBuy:next.png");
         ASSERT_TRUE(waitFor([&] { return overlay().empty() && !pf::scenes().busy(); }, 3000));
         break;
-      case StepKind::Intro:
+      case StepKind::Intro: {
+        // The family's card waits for a touch anywhere.
+        std::string card = "intro card " + step.substr(6);
+        ASSERT_TRUE(waitFor([&] { return isShown(find(card)); }, 3000)) << "no " << card;
+        advance(1000);
+        EXPECT_EQ(liveProgress(g.key)["lvl"], i) << "the card waits on its own step";
+        tap({contentWidth() / 2, contentHeight() / 2});
+        advance(1100);
+        EXPECT_FALSE(find(card)) << "the card stayed";
+        // Nothing is saved for a card: the stored place stays where the last picture left it.
         break;
+      }
     }
     expectStored(g.key, lvl, completed, where);
-    if (views::stepKind(step) != StepKind::Tiles || i < n) {
-      // An intro step goes straight on to its family's first picture.
-      int next = i + 1;
-      while (next <= n && views::stepKind(seq[size_t(next - 1)]) == StepKind::Intro) ++next;
-      EXPECT_EQ(liveProgress(g.key)["lvl"], next) << where;
-    }
+    if (views::stepKind(step) != StepKind::Tiles || i < n) EXPECT_EQ(liveProgress(g.key)["lvl"], i + 1) << where;
   }
   // The last tiles step brings the end overlay, without a next button; the game starts over from it.
   ASSERT_TRUE(waitFor([&] { return overlay() == "SceneMidGame" && !pf::scenes().busy(); }, 3000));
