@@ -21,7 +21,7 @@ int usage() {
   std::cerr << "usage: assetgen --art DIR --res DIR --out DIR [--cache DIR]\n"
                "       assetgen --contact-sheet FILE.png --out RESOURCE_DIR\n"
                "       assetgen --picture-contact FILE.png --config SceneAnimalsConfig --out RESOURCE_DIR [--only a,b]\n"
-               "       assetgen --check-source FILE.json --art DIR\n";
+               "       assetgen --check-source FILE.json --art DIR [--res DIR]\n";
   return 2;
 }
 
