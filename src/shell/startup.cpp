@@ -11,6 +11,7 @@
 #include "shell/back_key.h"
 #include "shell/first_scene.h"
 #include "shell/sound/sound_module.h"
+#include "shell/user_data_template.h"
 #include "shell/wallpaper.h"
 
 namespace shell {
@@ -46,9 +47,9 @@ void startUp(const StartupOptions& options) {
   if (std::optional<pf::Json> record = state.userDataFile->loadUserData()) {
     state.userData = std::move(*record);
   } else {
-    // Marked current, so that the first save is not later taken for an old record and upgraded.
-    pf::log("user data: nothing readable, starting with an empty record");
-    state.userData = pf::Json{{"dataVersion", "2.0"}};
+    // A broken install still starts as a new user would: the switches and adverts of the template.
+    pf::log("user data: nothing readable, starting from the built-in template");
+    state.userData = builtInUserDataTemplate();
   }
   state.readUserData();
 
