@@ -17,6 +17,9 @@
 #include "platform/scene.h"
 #include "platform/shapes.h"
 #include "platform/text.h"
+#include "shell/app_state.h"
+#include "shell/go_home.h"
+#include "shell/push_button.h"
 #include "shell/sheet_pair.h"
 #include "shell/sound/sound_module.h"
 
@@ -84,10 +87,17 @@ class TileTestScene : public pf::Scene {
     // In the corner, clear of the rows of halves.
     next_->setPosition(w - 36, 13);
     view()->insert(next_);
+
+    home_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 107, 135, shell::goHome);
+    home_->name = "homeButton";
+    home_->setPosition(w - 30, h - 30);
+    view()->insert(home_);
   }
 
   void onEnter() override {
     pf::input().setMultitouch(true);
+    home_->activate();
+    shell::app().backButtonCallback = shell::goHome;
     next_->setTouchListener([this](const pf::TouchEvent& e) {
       if (e.phase == pf::TouchPhase::Ended) advanceConfig();
       return true;
@@ -97,12 +107,24 @@ class TileTestScene : public pf::Scene {
 
   void onExit() override {
     pf::input().setMultitouch(false);
+    home_->deactivate();
+    shell::app().backButtonCallback = nullptr;
     next_->clearTouchListener();
   }
 
-  void onDidExit() override { clearLevel(); }
+  void onDidExit() override {
+    clearLevel();
+    // The voices that the tiles loaded, whichever members were shown.
+    shell::SoundModule& sound = shell::loadSoundModule();
+    sound.colors.dispose();
+    sound.letters.dispose();
+    sound.numbers.dispose();
+    sound.shapes2.dispose();
+  }
 
   void onDestroy() override {
+    if (home_) home_->remove();
+    home_.reset();
     level_.reset();
     caption_.reset();
     next_.reset();
@@ -255,6 +277,7 @@ class TileTestScene : public pf::Scene {
   shell::SheetPair tileSheet_, testSheet_;
   pf::GroupPtr level_, next_;
   std::shared_ptr<pf::TextObject> caption_;
+  std::shared_ptr<shell::ButtonBuy> home_;
   std::vector<MatchingTilePtr> tiles_;
   std::vector<TileShadowPtr> shadows_;
   std::vector<pf::TimerHandle> timers_;
