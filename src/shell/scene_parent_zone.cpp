@@ -1,6 +1,8 @@
 #include "shell/scene_parent_zone.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -22,7 +24,13 @@ constexpr double kMarkX = 44, kMarkY = 37, kLabelY = 74, kMusicLabelY = 69;
 // The switch picture's size when the atlas lost it, so the marks still sit where they would.
 constexpr double kSwitchWidth = 92, kSwitchHeight = 97;
 constexpr double kTipSize = 11, kTipMinSize = 8, kTipWrap = 120, kTipMaxHeight = 60;
+// Beside the remove-ads button a tip may take smaller sizes still, so that its last line stays clear.
+constexpr double kTipMinSizeBesideButton = 6;
 constexpr double kSmallScreenDrop = 20, kSmallScreenHomeLift = 5;
+// A label keeps within the plate of its switch picture (66 units wide inside its rim).
+constexpr double kLabelRoom = 60;
+// What the switches keep from the screen's edges when they must be moved to stay on it.
+constexpr double kEdgeMargin = 2;
 
 bool adEdition() { return settings().AppType == "ADS"; }
 
@@ -49,6 +57,42 @@ std::string localised(const std::string& key) {
     if (it != strings->end() && it->is_string()) return it->get<std::string>();
   }
   return englishLabel(key);
+}
+
+using Quad = std::array<pf::Point, 4>;
+
+// An object's own rectangle as it lies on the screen.
+Quad quadOf(const pf::DisplayObject& o) {
+  pf::Bounds b = o.localBounds();
+  return {o.localToContent({b.xMin, b.yMin}), o.localToContent({b.xMax, b.yMin}),
+          o.localToContent({b.xMax, b.yMax}), o.localToContent({b.xMin, b.yMax})};
+}
+
+// The same in a group's coordinates.
+Quad quadIn(const pf::DisplayObject& o, const pf::DisplayObject& group) {
+  Quad q = quadOf(o);
+  for (pf::Point& p : q) p = group.contentToLocal(p);
+  return q;
+}
+
+// Whether two convex quads overlap (no edge of either separates them).
+bool overlap(const Quad& a, const Quad& b) {
+  for (const Quad* q : {&a, &b}) {
+    for (size_t i = 0; i < 4; ++i) {
+      pf::Point p = (*q)[i], n = (*q)[(i + 1) % 4];
+      double ax = p.y - n.y, ay = n.x - p.x;
+      if (ax == 0 && ay == 0) continue;
+      auto span = [&](const Quad& r) {
+        double lo = r[0].x * ax + r[0].y * ay, hi = lo;
+        for (pf::Point v : r) lo = std::min(lo, v.x * ax + v.y * ay), hi = std::max(hi, v.x * ax + v.y * ay);
+        return std::pair(lo, hi);
+      };
+      auto [aLo, aHi] = span(a);
+      auto [bLo, bHi] = span(b);
+      if (aHi <= bLo || bHi <= aLo) return false;
+    }
+  }
+  return true;
 }
 
 // Content widths below these count as small screens, which the board would crowd at the top.
@@ -115,6 +159,7 @@ void SceneParentZone::onCreate() {
   if (smallScreen(w)) {
     screen_->y += kSmallScreenDrop;
     home_->y -= kSmallScreenHomeLift;
+    keepSwitchesOnScreen();
   }
 
   buildRows(w, h);
@@ -287,7 +332,29 @@ void SceneParentZone::showSwitch(const std::string& name, bool on) {
   Switch& s = switchOf(kind);
   if (s.on) s.on->isVisible = on;
   if (s.off) s.off->isVisible = !on;
-  if (s.label) s.label->setText(localised(name + (on ? "On" : "Off")));
+  if (s.label) {
+    s.label->setText(localised(name + (on ? "On" : "Off")));
+    // A long label (French, Japanese) is set smaller rather than run off its switch.
+    s.label->setScale(1);
+    double width = s.label->localBounds().width();
+    if (width > kLabelRoom) s.label->setScale(kLabelRoom / width);
+  }
+}
+
+void SceneParentZone::keepSwitchesOnScreen() {
+  // On the shortest screens the drop would push the row of switches over the bottom edge and the
+  // turned sound switch past the left one: the row moves back in as a whole, by no more than that.
+  pf::Bounds row;
+  for (const Switch& s : switches_)
+    if (s.button) row.add(s.button->picture() ? s.button->picture()->contentBounds() : s.button->contentBounds());
+  if (row.empty) return;
+  const pf::Display& d = pf::display();
+  double left = d.screenOriginX() + kEdgeMargin, right = d.screenOriginX() + d.visibleWidth() - kEdgeMargin;
+  double top = d.screenOriginY() + kEdgeMargin, bottom = d.screenOriginY() + d.visibleHeight() - kEdgeMargin;
+  double dx = row.xMin < left ? left - row.xMin : row.xMax > right ? right - row.xMax : 0;
+  double dy = row.yMax > bottom ? bottom - row.yMax : row.yMin < top ? top - row.yMin : 0;
+  for (Switch& s : switches_)
+    if (s.button) s.button->setPosition(s.button->x + dx, s.button->y + dy);
 }
 
 void SceneParentZone::showSwitches() {
@@ -363,15 +430,22 @@ void SceneParentZone::showTip() {
 void SceneParentZone::showTipText(const std::string& text) {
   // A long tip (in some languages most of them) would spill off its note over the buttons: it gets a
   // smaller size until it is no taller than four lines of the usual one.
+  // In the ad-supported edition it must also end above the remove-ads button, which the note's
+  // lower corner runs under.
   std::shared_ptr<pf::TextObject> fitted;
-  for (double size = kTipSize; size >= kTipMinSize; --size) {
+  const auto& button = removeAds_ && removeAds_->picture() ? removeAds_->picture() : nullptr;
+  double smallest = button ? kTipMinSizeBesideButton : kTipMinSize;
+  for (double size = kTipSize; size >= smallest; --size) {
     fitted = pf::TextObject::create(text, fontFor("SegoeUI"), size, kTipWrap);
-    if (fitted->localBounds().height() <= kTipMaxHeight) break;
+    fitted->rotation = -10;
+    fitted->setPosition(tipPlace_.x, tipPlace_.y);
+    bool onNote = fitted->localBounds().height() <= kTipMaxHeight || size <= kTipMinSize;
+    // Both measured in the screen group (the tip is not in it yet), whose drop moves them alike.
+    bool clear = !button || !overlap(quadOf(*fitted), quadIn(*button, *screen_));
+    if (onNote && clear) break;
   }
   fitted->name = "tip";
   fitted->setColor({0, 0, 0, 255});
-  fitted->rotation = -10;
-  fitted->setPosition(tipPlace_.x, tipPlace_.y);
   if (tip_) {
     int at = screen_->indexOf(tip_.get());
     tip_->removeSelf();
