@@ -13,7 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/recording_audio_service.h"
 #include "platform/services.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/sound/sound_module.h"

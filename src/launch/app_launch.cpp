@@ -1,14 +1,15 @@
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 
 #include <algorithm>
 #include <ostream>
 
+#include "launch/control_audio.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
 #include "pieces/tile_test_scene.h"
 #include "platform/log.h"
 #include "shell/app_state.h"
-#include "shell/control_audio.h"
+#include "shell/app_state_json.h"
 #include "shell/display_config.h"
 #include "shell/font_table.h"
 #include "shell/shell_scenes.h"
@@ -50,6 +51,10 @@ void launch(const CommandLine& cl, double clockSeconds) {
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
   if (cmd == "audio") {
     answerAudioCommand(host, out);
+    return true;
+  }
+  if (cmd == "state") {
+    out << appStateJson().dump() << "\n";
     return true;
   }
   return false;

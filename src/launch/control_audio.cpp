@@ -1,4 +1,4 @@
-#include "shell/control_audio.h"
+#include "launch/control_audio.h"
 
 #include <nlohmann/json.hpp>
 #include <ostream>
