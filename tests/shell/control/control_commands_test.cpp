@@ -8,16 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/resource_tree.h"
 #include "platform/headless/control.h"
-#include "platform/headless/headless_host.h"
 #include "platform/headless/recording_audio_service.h"
-#include "platform/services.h"
 #include "launch/app_launch.h"
-#include "shell/app_state.h"
-#include "shell/command_line.h"
 #include "shell/sound/sound_module.h"
-#include "support/temp_folder.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -59,38 +54,19 @@ std::string sampleLine(const std::string& usage, const std::string& shotFile) {
   return line;
 }
 
-// The real app started headless, with its commands answered as the program answers them.
-class ControlCommandsTest : public ::testing::Test {
+// The real app, with its commands answered as the program answers them.
+class ControlCommandsTest : public apptest::AppFixture {
  protected:
-  void SetUp() override {
-    REQUIRE_RESOURCES();
-    shell::app().reset();
-    cl = shell::parseCommandLine({"--headless", "--control", "--device", "iphone4", "--resources",
-                                  assets_test::resources().string(), "--documents", docs.path(), "--seed", "5"});
-    ASSERT_TRUE(cl.error.empty()) << cl.error;
-    host = std::make_unique<pf::HeadlessHost>(shell::screenSetupFor(cl.host));
-    host->attachServices(pf::makeRecordingServices(cl.host));
-    shell::launch(cl, 1.0);
-  }
-  void TearDown() override {
-    host.reset();
-    shell::unloadSoundModule();
-    shell::app().reset();
-  }
+  void SetUp() override { start({.device = "iphone4", .seed = 5}); }
   // The answer to one line.
   std::string run(const std::string& line) {
     std::istringstream in(line + "\n");
     std::ostringstream out;
-    pf::runControl(*host, in, out, [this](const std::string& cmd, std::istream& args, std::ostream& o) {
-      return shell::answerControl(*host, cmd, args, o);
+    pf::runControl(host(), in, out, [this](const std::string& cmd, std::istream& args, std::ostream& o) {
+      return shell::answerControl(host(), cmd, args, o);
     });
     return out.str();
   }
-  pf::RecordingAudioService& audio() { return dynamic_cast<pf::RecordingAudioService&>(*host->services().audio); }
-
-  testsupport::TempFolder docs;
-  shell::CommandLine cl;
-  std::unique_ptr<pf::HeadlessHost> host;
 };
 
 TEST_F(ControlCommandsTest, EveryDocumentedCommandIsAnsweredAndJsonAnswersDecode) {
@@ -98,7 +74,7 @@ TEST_F(ControlCommandsTest, EveryDocumentedCommandIsAnsweredAndJsonAnswersDecode
   ASSERT_GE(rows.size(), 10u) << "the command table of docs/control-protocol.md was not found";
   run("advance 600");
   for (const DocumentedCommand& c : rows) {
-    std::string line = sampleLine(c.usage, docs / "shot.png");
+    std::string line = sampleLine(c.usage, documents() / "shot.png");
     SCOPED_TRACE(line);
     std::string answer = run(line);
     ASSERT_FALSE(answer.empty());
@@ -112,7 +88,7 @@ TEST_F(ControlCommandsTest, EveryDocumentedCommandIsAnsweredAndJsonAnswersDecode
 TEST_F(ControlCommandsTest, AudioAnswersTheWholeLogInOrderWithEachCallsDetails) {
   run("advance 600");
   nlohmann::json first = nlohmann::json::parse(run("audio"));
-  const auto& log = audio().log();
+  const auto& log = audioLog();
   ASSERT_EQ(first.size(), log.size());
   ASSERT_FALSE(log.empty());
   bool themePlayed = false;

@@ -9,17 +9,12 @@
 #include "assets/resource_tree.h"
 #include "platform/engine.h"
 #include "platform/headless/fixed_device_info.h"
-#include "platform/headless/headless_host.h"
-#include "platform/services.h"
 #include "platform/text.h"
-#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/push_button.h"
 #include "shell/scene_parent_zone.h"
-#include "shell/settings.h"
-#include "shell/sound/sound_module.h"
-#include "support/temp_folder.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -79,38 +74,24 @@ void collect(const pf::ObjectPtr& o, std::vector<Item>& texts, std::vector<Item>
     for (const pf::ObjectPtr& c : g->children()) collect(c, texts, buttons);
 }
 
-// The real resource tree: every language file, tips file and picture as the build makes them.
-class ParentZoneFitTest : public ::testing::Test {
+// The real app over the generated resource tree: every language file, tips file and picture as the
+// build makes them.
+class ParentZoneFitTest : public apptest::AppFixture {
  protected:
-  void SetUp() override { REQUIRE_RESOURCES(); }
-  void TearDown() override {
-    host.reset();
-    shell::unloadSoundModule();
-    shell::settings() = shell::Settings{};
-    shell::app().reset();
-  }
   void enter(const std::string& device, const std::string& edition, const std::string& lang) {
-    host.reset();
-    shell::unloadSoundModule();
-    shell::app().reset();
-    shell::CommandLine cl = shell::parseCommandLine(
-        {"--headless", "--device", device, "--edition", edition, "--lang", lang, "--resources",
-         assets_test::resources().string(), "--documents", docs.path(), "--scene", shell::SceneParentZone::kName});
-    ASSERT_TRUE(cl.error.empty()) << cl.error;
-    config = cl.host;
-    host = std::make_unique<pf::HeadlessHost>(shell::screenSetupFor(config));
-    host->attachServices(pf::makeRecordingServices(config));
-    shell::launch(cl, 1.0);
-    host->advance(1000);
-    ASSERT_EQ(pf::scenes().currentSceneName(), shell::SceneParentZone::kName);
+    start({.device = device, .edition = edition, .lang = lang});
+    pf::scenes().changeScene(shell::SceneParentZone::kName, pf::Effect::None, 0);
+    ASSERT_TRUE(waitForScene(shell::SceneParentZone::kName));
     ASSERT_EQ(shell::app().l10n.lang, lang);
   }
   // The parent zone entered anew on another day, so with another tip.
   void reenterOnDay(int day) {
+    pf::HostConfig config;
+    ASSERT_TRUE(shell::applyDevicePreset("iphone4", config));
     config.dayOfYear = day;
-    host->services().device = std::make_unique<pf::FixedDeviceInfo>(config);
+    host().services().device = std::make_unique<pf::FixedDeviceInfo>(config);
     pf::scenes().changeScene(shell::SceneParentZone::kName, pf::Effect::None, 0);
-    host->frames(2);
+    ASSERT_TRUE(waitForScene(shell::SceneParentZone::kName));
   }
 
   // Every shown text and button inside the screen; no button over a text it does not hold; no two
@@ -143,7 +124,7 @@ class ParentZoneFitTest : public ::testing::Test {
       }
     // A switch's label stays on its switch.
     for (const char* name : {"soundSwitch", "voiceSwitch", "musicSwitch"}) {
-      auto sw = std::dynamic_pointer_cast<shell::PushButton>(host->find(name));
+      auto sw = std::dynamic_pointer_cast<shell::PushButton>(find(name));
       ASSERT_TRUE(sw && sw->picture());
       pf::ObjectPtr label = pf::findByName(sw, "label");
       ASSERT_TRUE(label);
@@ -160,9 +141,6 @@ class ParentZoneFitTest : public ::testing::Test {
     return out;
   }
 
-  testsupport::TempFolder docs;
-  pf::HostConfig config;
-  std::unique_ptr<pf::HeadlessHost> host;
 };
 
 TEST_F(ParentZoneFitTest, EveryTextAndButtonFitsOnEveryDeviceClassEditionAndLanguage) {
@@ -178,16 +156,16 @@ TEST_F(ParentZoneFitTest, EveryTextAndButtonFitsOnEveryDeviceClassEditionAndLang
           double w = pf::display().contentWidth(), h = pf::display().contentHeight();
           for (auto [name, x] : {std::pair("soundSwitch", w / 2 - 214), {"voiceSwitch", w / 2 - 161},
                                  {"musicSwitch", w / 2 - 111}}) {
-            pf::ObjectPtr sw = host->find(name);
+            pf::ObjectPtr sw = find(name);
             EXPECT_EQ(sw->localToContent({0, 0}).x, x) << name;
             EXPECT_EQ(sw->localToContent({0, 0}).y, h / 2 + 123) << name;
           }
         }
         // Both labels of every switch: on and off.
         for (const char* name : {"soundSwitch", "voiceSwitch", "musicSwitch"}) {
-          pf::Bounds b = host->find(name)->contentBounds();
-          host->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-          host->frames(1);
+          pf::Bounds b = find(name)->contentBounds();
+          host().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+          host().frames(1);
         }
         expectEverythingFits();
       }
