@@ -9,21 +9,6 @@
 namespace tiletest {
 namespace {
 
-// The signature and the IHDR chunk of a PNG of the given size: all the tiles read of a picture.
-std::string pngHeader(uint32_t w, uint32_t h) {
-  std::string s = "\x89PNG\r\n\x1a\n";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i)));
-  };
-  u32(13);
-  s += "IHDR";
-  u32(w);
-  u32(h);
-  s += std::string("\x08\x06\x00\x00\x00", 5);
-  u32(0);
-  return s;
-}
-
 class TileMembersTest : public TileTest {
  protected:
   void SetUp() override {
@@ -172,9 +157,9 @@ TEST_F(TileMembersTest, EachMemberStartsWhereItShouldAndGlidesHome) {
 }
 
 TEST_F(TileMembersTest, Puzzle2FitsItsPictureInto130By185) {
-  res.put("gfx/items/wide.png", pngHeader(260, 200));
-  res.put("gfx/items/tall.png", pngHeader(100, 370));
-  res.put("gfx/items/small.png", pngHeader(65, 37));
+  res.putPicture("gfx/items/wide.png", 260, 200, {});
+  res.putPicture("gfx/items/tall.png", 100, 370, {});
+  res.putPicture("gfx/items/small.png", 65, 37, {});
   struct Case {
     const char* img;
     double w, h;
