@@ -27,13 +27,14 @@ class TileMembersTest : public TileTest {
     ASSERT_TRUE(numerals);
   }
   pieces::MatchingTilePtr numbersTile(bool showNumeral, int count) {
-    auto [ls, rs] = shadows();
-    return place(pieces::PuzzleNumbers::create(showNumeral, {120, 160}, ls, {360, 160}, rs, counter(), 0.85, sheet,
-                                               pieces::appleLayouts(), count, numerals));
+    return place(pieces::PuzzleNumbers::create({.tile = tileAt({120, 160}, {360, 160}, 0.85),
+                                                .showNumeral = showNumeral,
+                                                .count = count,
+                                                .numerals = numerals}));
   }
   pieces::MatchingTilePtr puzzle2(const pieces::PuzzleItem& item, double scale = 0.85) {
-    auto [ls, rs] = shadows();
-    return place(pieces::Puzzle2::create(item, {120, 160}, ls, item, {360, 160}, rs, counter(), scale, sheet));
+    return place(
+        pieces::Puzzle2::create({.tile = tileAt({120, 160}, {360, 160}, scale), .leftItem = item, .rightItem = item}));
   }
   static pf::GroupPtr contentGroup(const pieces::TileHalfPtr& half) {
     return std::dynamic_pointer_cast<pf::Group>(half->content);
@@ -112,18 +113,17 @@ TEST_F(TileMembersTest, EachMemberStartsWhereItShouldAndGlidesHome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
-    auto [ls, rs] = shadows();
     pieces::MatchingTilePtr tile;
     std::string m = c.member;
     if (m == "Puzzle")
-      tile = place(pieces::Puzzle::create(pieces::TilePicture{"gfx/a.png", 50, 50}, l, ls,
-                                          pieces::TilePicture{"gfx/b.png", 50, 50}, r, rs, counter(), 0.34, sheet));
+      tile = place(pieces::Puzzle::create({.tile = tileAt(l, r, 0.34),
+                                           .leftPicture = pieces::TilePicture{"gfx/a.png", 50, 50},
+                                           .rightPicture = {"gfx/b.png", 50, 50}}));
     else if (m == "Puzzle2")
-      tile =
-          place(pieces::Puzzle2::create({"gfx/a.png", "a"}, l, ls, {"gfx/b.png", "b"}, r, rs, counter(), 0.34, sheet));
+      tile = place(pieces::Puzzle2::create(
+          {.tile = tileAt(l, r, 0.34), .leftItem = {"gfx/a.png", "a"}, .rightItem = {"gfx/b.png", "b"}}));
     else
-      tile = place(pieces::PuzzleNumbers::create(true, l, ls, r, rs, counter(), 0.34, sheet, pieces::appleLayouts(), 3,
-                                                 numerals));
+      tile = place(pieces::PuzzleNumbers::create({.tile = tileAt(l, r, 0.34), .count = 3, .numerals = numerals}));
     auto left = tile->leftHalf(), right = tile->rightHalf();
     auto expectAt = [&](pf::Point lp, pf::Point rp) {
       EXPECT_NEAR(left->x, lp.x, 1e-9);
@@ -186,9 +186,8 @@ TEST_F(TileMembersTest, MissingPicturesAndFramesFallBackWithOneConsoleLineEach) 
   for (const auto& l : host->console())
     if (l.find("gfx/items/none.png") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
-  auto [ls, rs] = shadows();
-  auto noFrame = place(pieces::PuzzleNumbers::create(true, {120, 160}, ls, {360, 160}, rs, counter(), 0.85, sheet,
-                                                     pieces::appleLayouts(), 4, sheet));
+  auto noFrame = place(
+      pieces::PuzzleNumbers::create({.tile = tileAt({120, 160}, {360, 160}, 0.85), .count = 4, .numerals = sheet}));
   EXPECT_EQ(noFrame->leftHalf()->content, nullptr);
   EXPECT_TRUE(host->consoleHas("nb_4"));
   start(noFrame);
