@@ -71,6 +71,6 @@ int appMain(int argc, char** argv) {
   host.onEditKey = [](const std::string& k) { return pf::textInput().pressKey(k); };
   pf::textInput().setHooks([] { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
   shell::launch(cl, clockSeconds);
-  int rc = host.run([&] { return host.services().native && host.services().native->quitRequested(); });
+  int rc = host.run([&] { return host.services().native->quitRequested(); });
   return rc;
 }

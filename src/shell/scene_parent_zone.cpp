@@ -34,10 +34,6 @@ constexpr double kEdgeMargin = 2;
 
 bool adEdition() { return settings().AppType == "ADS"; }
 
-pf::Services* hostServices() {
-  pf::Engine* e = pf::Engine::current();
-  return e ? e->services() : nullptr;
-}
 
 // What a label says when the language file lacks its key.
 std::string englishLabel(const std::string& key) {
@@ -97,9 +93,8 @@ bool overlap(const Quad& a, const Quad& b) {
 
 // Content widths below these count as small screens, which the board would crowd at the top.
 bool smallScreen(double contentWidth) {
-  pf::Services* s = hostServices();
-  if (!s || !s->device) return false;
-  return (s->device->isApple() && contentWidth < 500) || (s->device->isAndroid() && contentWidth < 570);
+  const pf::DeviceInfo& device = *pf::services().device;
+  return (device.isApple() && contentWidth < 500) || (device.isAndroid() && contentWidth < 570);
 }
 }  // namespace
 
@@ -207,7 +202,7 @@ void SceneParentZone::buildSwitches(double w, double h) {
 void SceneParentZone::buildLink(double w, double h) {
   if (adEdition()) {
     removeAds_ = ButtonBuy::create("gfx/buy/" + app().l10n.lang + "_remove_ads_btn.png", 128, 128, [] {
-      if (pf::Services* s = hostServices(); s && s->native) s->native->openUrl(settings().FullAppUrl);
+      pf::services().native->openUrl(settings().FullAppUrl);
     });
     removeAds_->name = "removeAdsButton";
     removeAds_->setPosition(w / 2 - 119, h / 2 + 13);
@@ -215,7 +210,7 @@ void SceneParentZone::buildLink(double w, double h) {
     return;
   }
   social_ = ButtonImage::create(sheet_, "Facebook_Post_It 2", [] {
-    if (pf::Services* s = hostServices(); s && s->native) s->native->openUrl(settings().socialPageUrl);
+    pf::services().native->openUrl(settings().socialPageUrl);
   });
   social_->name = "socialButton";
   social_->setPosition(w / 2 - 139, h / 2 + 35);
@@ -421,9 +416,9 @@ void SceneParentZone::windowUp() {
 }
 
 void SceneParentZone::showTip() {
-  pf::Services* s = hostServices();
-  if (!s || !s->files || !s->device || !screen_) return;
-  if (std::optional<std::string> tip = tipOfTheDay(*s->files, app().l10n.lang, s->device->dayOfYear()))
+  if (!screen_) return;
+  pf::Services& s = pf::services();
+  if (std::optional<std::string> tip = tipOfTheDay(*s.files, app().l10n.lang, s.device->dayOfYear()))
     showTipText(*tip);
 }
 
@@ -457,8 +452,7 @@ void SceneParentZone::showTipText(const std::string& text) {
 }
 
 void SceneParentZone::rateApp() {
-  pf::Services* s = hostServices();
-  if (s && s->native) s->native->showRatePopup(settings().iOSAppId, {"google", "amazon"});
+  pf::services().native->showRatePopup(settings().iOSAppId, {"google", "amazon"});
 }
 
 }  // namespace shell

@@ -17,13 +17,11 @@
 namespace shell {
 
 void startUp(const StartupOptions& options) {
-  pf::Engine* engine = pf::Engine::current();
-  pf::Services* given = engine ? engine->services() : nullptr;
-  if (!given || !given->device || !given->native || !given->files) {
-    pf::log("start-up: the host gave no engine or services, nothing started");
+  if (!pf::Engine::current()) {
+    pf::log("start-up: no engine to start in, nothing started");
     return;
   }
-  pf::Services& services = *given;
+  pf::Services& services = pf::services();
   App& state = app();
   state.reset();
 

@@ -28,6 +28,7 @@ class WindowHost {
   Engine& engine() { return *engine_; }
   void attachServices(Services s) {
     services_ = std::move(s);
+    services_.fillMissing();
     if (engine_) engine_->setServices(&services_);
   }
   Services& services() { return services_; }
