@@ -47,10 +47,11 @@ app_pid=$!
 wait_for 20 xdotool search --name "Little Lantern" || { echo "no window"; cat "$work/console"; exit 1; }
 win=$(xdotool search --name "Little Lantern" | head -n 1)
 alive() { kill -0 "$app_pid" 2>/dev/null; }
-step() {  # what was done, then a pause for the app's fades
-  sleep "${2:-1}"
+step() {  # what was done, then a pause for the app's fades (generous: the machine may be busy)
+  sleep "${2:-1.5}"
   alive || { echo "the app closed after: $1"; cat "$work/console"; app_pid=""; exit 1; }
 }
+wait_for 20 grep -q 'AdsController\] initialized' "$work/console" || { echo "start-up did not finish"; exit 1; }
 xdotool windowfocus --sync "$win"
 step "start" 2
 # The window shows the 480 x 320 content area at 960 x 640: two pixels a unit.
@@ -64,9 +65,15 @@ step "Backspace in the gate's field"
 # parent zone, where the back key goes home instead of closing the app.
 xdotool type --window "$win" "$answer"
 xdotool key --window "$win" Return
-step "typing the answer $answer"
+step "typing the answer $answer" 2.5
 xdotool key --window "$win" Escape
-step "the back key in the parent zone (a wrong answer would have left the menu, which closes)"
+# Leaving the parent zone says so on the console.
+wait_for 10 grep -q 'Serialization instance destroyed' "$work/console" || {
+  alive && echo "the back key did not leave the parent zone" || echo "the app closed: the answer was taken wrong"
+  cat "$work/console"
+  exit 1
+}
+step "the back key in the parent zone"
 xdotool key --window "$win" Escape
 wait_for 10 bash -c "! kill -0 $app_pid" || { echo "the back key on the menu did not close the app"; exit 1; }
 rc=0
