@@ -34,7 +34,6 @@ constexpr double kEdgeMargin = 2;
 
 bool adEdition() { return settings().AppType == "ADS"; }
 
-
 // What a label says when the language file lacks its key.
 std::string englishLabel(const std::string& key) {
   if (key == "SoundsOn") return "Sounds On";
