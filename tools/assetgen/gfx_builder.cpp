@@ -8,6 +8,7 @@
 
 #include "image_io.h"
 #include "sheet_format.h"
+#include "tracing_pictures.h"
 
 namespace assetgen {
 
@@ -56,7 +57,7 @@ json substitute(const json& j, const json& vars) {
   return j;
 }
 
-std::vector<Job> expand(const fs::path& file, const fs::path& art) {
+std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::path& res) {
   json src;
   try {
     src = json::parse(readText(file));
@@ -65,6 +66,12 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art) {
   }
   std::string rel = fs::relative(file, art).string();
   if (!src.is_object()) throw SourceError(rel + ": a source is a JSON object");
+  if (src.contains("tracing")) {
+    std::vector<Job> jobs;
+    for (json& picture : tracingPictures(src, res / "data" / "tracingLevels.json", rel))
+      jobs.push_back({file, rel, rel + "#" + picture["picture"].get<std::string>(), std::move(picture)});
+    return jobs;
+  }
   if (!src.contains("variants")) return {{file, rel, rel, src}};
   std::vector<Job> jobs;
   json base = src;
@@ -328,13 +335,13 @@ std::vector<fs::path> listSources(const fs::path& dir) {
 }
 
 void checkSourceFile(const GfxContext& ctx, const fs::path& source) {
-  for (const auto& job : expand(source, source.parent_path())) build(ctx, job);
+  for (const auto& job : expand(source, source.parent_path(), ctx.res)) build(ctx, job);
 }
 
 GfxSummary buildGraphics(const GfxContext& ctx, const Cache& cache) {
   std::vector<Job> jobs;
   for (const auto& file : listSources(ctx.art / "gfx"))
-    for (auto& j : expand(file, ctx.art)) jobs.push_back(std::move(j));
+    for (auto& j : expand(file, ctx.art, ctx.res)) jobs.push_back(std::move(j));
 
   // Two sources writing one file would silently overwrite each other.
   std::map<fs::path, std::string> owners;
