@@ -1,0 +1,136 @@
+#include "views/tracing_strokes.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render_context.h"
+
+namespace views::tracing {
+
+namespace {
+
+pf::Color toColor(Rgb c) {
+  return pf::Color{static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b), 255};
+}
+
+}  // namespace
+
+// As a plain line, but no segment reaches past the stroke's two ends, where the round caps sit.
+void StrokeLine::draw(pf::RenderContext& rc, const pf::Affine& m, double alpha) {
+  if (points.size() < 2 || width <= 0 || color.a == 0) return;
+  SDL_Color c = pf::toSdl(color, alpha);
+  const double h = width / 2;
+  double total = 0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    total += std::hypot(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
+  double before = 0;  // length from the first point to the segment's start
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    pf::Point a = points[i], b = points[i + 1];
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len < 1e-9) continue;
+    // Joins overlap by up to half the width so that the line shows no gaps where it turns.
+    double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
+    double back = std::min(h, before), on = std::min(h, total - before - len);
+    before += len;
+    pf::Point a2{a.x - ux * back, a.y - uy * back}, b2{b.x + ux * on, b.y + uy * on};
+    pf::Point q[4] = {m.apply({a2.x + nx, a2.y + ny}), m.apply({b2.x + nx, b2.y + ny}),
+                      m.apply({b2.x - nx, b2.y - ny}), m.apply({a2.x - nx, a2.y - ny})};
+    rc.quad(nullptr, blendMode, q, nullptr, c);
+  }
+}
+
+Vec linePoint(const InkLine& line, double t) { return linePoint(line.beg_x, line.beg_y, line.end_x, line.end_y, t); }
+
+Vec splinePoint(const InkLine& line, double d) { return splinePoint(*line.pts, d); }
+
+std::shared_ptr<pf::CircleObject> makeCap(const InkLine& line, pf::Color colour, Vec at, const std::string& name) {
+  auto cap = pf::CircleObject::create(line.radius, colour);
+  cap->name = name;
+  cap->setPosition(at.x, at.y);
+  return cap;
+}
+
+std::vector<std::shared_ptr<InkLine>> buildStrokes(TracingLevel& level, pf::Group& group, double w, double h,
+                                                   double scale, double strokeRadius) {
+  std::vector<std::shared_ptr<InkLine>> lines;
+  int number = 0;
+  for (TracingStroke& s : level.lines) {
+    ++number;
+    auto ink = std::make_shared<InkLine>();
+    ink->name = "ink_" + std::to_string(number);
+    ink->radius = strokeRadius;
+    ink->getcolor = toColor(s.color);
+    double guideWidth = 2 * strokeRadius;
+    if (s.type == TracingStroke::Type::Straight) {
+      Vec b = designToContent({s.beg_x, s.beg_y}, w, h, scale);
+      Vec e = designToContent({s.end_x, s.end_y}, w, h, scale);
+      ink->beg_x = b.x, ink->beg_y = b.y, ink->end_x = e.x, ink->end_y = e.y;
+      ink->func = &linePoint;
+      ink->step = 50 / std::hypot(e.x - b.x, e.y - b.y);
+      guideWidth = 1.99 * strokeRadius;
+    } else {
+      completeSpline(s, w, h, scale);
+      ink->pts = &s.pts;
+      ink->func = &splinePoint;
+      ink->step = 50 / s.len;
+    }
+    Vec from = ink->point(0), to = ink->point(0.0001);
+    ink->points = {{from.x, from.y}, {to.x, to.y}};
+    ink->color = ink->getcolor;
+    ink->width = 2 * strokeRadius;
+    ink->isVisible = false;
+
+    auto guide = std::make_shared<GuideLine>();
+    guide->name = "guide_" + std::to_string(number);
+    guide->points = ink->points;
+    guide->color = toColor(s.bg_color);
+    guide->width = guideWidth;
+    ink->bg = guide;
+
+    group.insert(guide);
+    group.insert(ink);
+    lines.push_back(ink);
+  }
+  return lines;
+}
+
+void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& group,
+                 std::map<std::string, pf::TimerHandle>& timers) {
+  std::weak_ptr<pf::Group> groupRef = std::static_pointer_cast<pf::Group>(group.shared_from_this());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int i = static_cast<int>(k) + 1;
+    std::weak_ptr<InkLine> lineRef = lines[k];
+    const std::string spawnKey = "line_spawn_" + std::to_string(i), drawKey = "line_draw_" + std::to_string(i);
+    timers[spawnKey] = pf::timers().performWithDelay(200 + 800.0 * i, [lineRef, groupRef, drawKey, &timers, i] {
+      auto line = lineRef.lock();
+      auto owner = groupRef.lock();
+      if (!line || !owner || line->removed()) return;
+      GuideLine& guide = *line->bg;
+      guide.cur = 0;
+      Vec start = line->point(0);
+      guide.c_b = makeCap(*line, guide.color, start, "guideCap_b_" + std::to_string(i));
+      guide.c_e = makeCap(*line, guide.color, start, "guideCap_e_" + std::to_string(i));
+      owner->insert(guide.c_b);
+      owner->insert(guide.c_e);
+      const int n = std::max(1, guideSteps(line->step));
+      const double increment = 1.0 / n;
+      auto firings = std::make_shared<int>(0);
+      timers[drawKey] = pf::timers().performWithDelay(
+          guidePeriodMs(n),
+          [lineRef, firings, n, increment] {
+            auto line = lineRef.lock();
+            if (!line || line->removed()) return;
+            GuideLine& guide = *line->bg;
+            // Counted rather than summed, so that the last firing lands on the end exactly.
+            const int k = ++*firings;
+            guide.cur = k >= n + 4 ? 1 : (k <= 5 ? k * increment / 5 : (k - 4) * increment);
+            Vec p = line->point(guide.cur);
+            guide.append({p.x, p.y});
+            if (guide.c_e) guide.c_e->setPosition(p.x, p.y);
+          },
+          n + 4);
+    });
+  }
+}
+
+}  // namespace views::tracing
