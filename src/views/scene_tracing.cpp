@@ -10,7 +10,6 @@
 #include "shell/app_state.h"
 #include "shell/go_home.h"
 #include "shell/scene_mid_game.h"
-#include "shell/settings.h"
 #include "shell/sound/sound_module.h"
 
 namespace views {
@@ -27,11 +26,6 @@ double degreesFrom(tr::Vec a, tr::Vec b) { return std::atan2(b.y - a.y, b.x - a.
 double dist2(double ax, double ay, double bx, double by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
 
 shell::TracingSounds& sounds() { return shell::loadSoundModule().tracing; }
-
-void showBannerInAdsEdition() {
-  shell::App& app = shell::app();
-  if (shell::settings().AppType == "ADS" && app.AdsController) app.AdsController->showBanner();
-}
 
 void cancelTransition(pf::TransitionHandle& h) {
   if (h) pf::transitions().cancel(h);
@@ -63,6 +57,15 @@ void SceneTracing::loadLevels() {
   for (const auto& e : errors) pf::log("tracing: level refused: " + e);
 }
 
+SceneTracing::SceneTracing() : GameScene(shell::GameKey::tracing) {
+  usesMultitouch = false;
+  bannerOnOverlayClosed = true;
+}
+
+void SceneTracing::keep(const std::string& key, double ms, std::function<void()> fn) {
+  pendingTimers_[key] = pf::timers().performWithDelay(ms, std::move(fn), 1, view());
+}
+
 void SceneTracing::onCreate() {
   loadLevels();
   const pf::Display& d = pf::display();
@@ -83,22 +86,19 @@ void SceneTracing::onCreate() {
 
   pointerSheet_ = shell::SheetPair::load("gfx.tracing.pointerSheet");
 
-  homeButton_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 107, 135, shell::goHome);
-  homeButton_->name = "homeButton";
-  homeButton_->setPosition(w - 30, h - 30);
-  view()->insert(homeButton_);
+  makeHomeButton(w - 30, h - 30);
 }
 
-void SceneTracing::onWillEnter() { showBannerInAdsEdition(); }
+void SceneTracing::onWillEnter() { GameScene::onWillEnter(); }
 
 void SceneTracing::onEnter() {
   // One finger only: several-finger touch stays off in this game.
-  pf::input().setMultitouch(false);
+  setMultitouch(false);
   touchRect_->setTouchListener([this](const pf::TouchEvent& e) { return onTraceTouch(e); });
   frameListener_ = pf::engine().addEnterFrame([this](double) { onTraceFrame(); });
   listening_ = true;
 
-  const std::optional<nlohmann::json>& lvl = shell::app().progress(shell::GameKey::tracing).lvl;
+  const std::optional<nlohmann::json>& lvl = record().lvl;
   if (!lvl || lvl->is_null())
     levelIndex_ = 1;
   else if (lvl->is_number() && lvl->get<double>() == std::floor(lvl->get<double>()) && lvl->get<double>() >= 1 &&
@@ -108,8 +108,7 @@ void SceneTracing::onEnter() {
     levelIndex_ = 0;  // a stored place outside the game: nothing starts
   startAt(levelIndex_);
   sounds().keepgoing.load();
-  homeButton_->activate();
-  shell::app().backButtonCallback = shell::goHome;
+  GameScene::onEnter();
 }
 
 void SceneTracing::onExit() {
@@ -119,29 +118,27 @@ void SceneTracing::onExit() {
     listening_ = false;
   }
   sounds().keepgoing.dispose();
-  homeButton_->deactivate();
-  shell::app().backButtonCallback = nullptr;
+  GameScene::onExit();
 }
 
-void SceneTracing::onDidExit() { clearLevel(); }
+void SceneTracing::onDidExit() {
+  GameScene::onDidExit();
+  clearLevel();
+}
 
 void SceneTracing::onDestroy() {
   if (background_) background_->removeSelf();
   background_.reset();
   touchRect_.reset();
-  homeButton_.reset();
   pointerSheet_ = {};
+  GameScene::onDestroy();
 }
 
-void SceneTracing::onOverlayOpened() {
-  homeButton_->deactivate();
-  homeButton_->isVisible = false;
-}
+void SceneTracing::onOverlayOpened() { GameScene::onOverlayOpened(); }
 
 void SceneTracing::onOverlayClosed() {
-  homeButton_->activate();
-  homeButton_->isVisible = true;
-  showBannerInAdsEdition();
+  GameScene::onOverlayClosed();
+  if (homeButton()) homeButton()->isVisible = true;
 }
 
 void SceneTracing::startAt(int index) {
@@ -187,9 +184,8 @@ void SceneTracing::startLevel(const std::string& name) {
   ls.desc = &desc;
   ls.progress = 0;
   tr::startGuides(ls.lines, *view(), pendingTimers_);
-  pendingTimers_["next_line"] =
-      pf::timers().performWithDelay(2000 + 800.0 * static_cast<double>(ls.lines.size()), [this] { nextStroke(); });
-  homeButton_->toFront();
+  keep("next_line", 2000 + 800.0 * static_cast<double>(ls.lines.size()), [this] { nextStroke(); });
+  homeButton()->toFront();
 }
 
 void SceneTracing::buildPointer() {
@@ -307,20 +303,8 @@ bool SceneTracing::onTraceTouch(const pf::TouchEvent& e) {
     if (holding_) {
       tr::InkLine& line = *ls.lines[*ls.cur_line - 1];
       const double s = line.step;
-      double best = d, k = 0;
-      // Twelve samples 2.5 to 30 units ahead; only one strictly closer than the pointer moves it.
-      for (int j = 1; j <= 12; ++j) {
-        const double f = j / 20.0;
-        tr::Vec q = line.point(ls.progress + s * f);
-        const double dq = dist2(e.x, e.y, q.x, q.y);
-        if (dq < best) {
-          best = dq;
-          k = f;
-        }
-      }
+      const double k = tr::followFraction(line, ls.progress, e.x, e.y, d);
       if (k > 0) {
-        // Near the end the cap counts k itself, not k x s: the pointer slows down as it arrives.
-        if (ls.progress + k > 1) k = 1 - ls.progress + 0.05;
         for (int j = 1; j / 20.0 <= k + 1e-9; ++j) {
           tr::Vec q = line.point(ls.progress + s * (j / 20.0));
           line.append({q.x, q.y});
@@ -363,7 +347,7 @@ void SceneTracing::finishLevel() {
   sparkles_->setPosition(w / 2, h / 2);
   view()->insert(sparkles_);
   sparkles_->animate();
-  pendingTimers_["sparkles"] = pf::timers().performWithDelay(1400, [this] {
+  keep("sparkles", 1400, [this] {
     if (sparkles_) sparkles_->remove();
     sparkles_.reset();
   });
@@ -399,7 +383,7 @@ void SceneTracing::finishLevel() {
   pf::TweenOptions appear;
   appear.time = 1000;
   appear.onComplete = [this, w, h, name, fitW = desc.fit_w, fitH = desc.fit_h] {
-    pendingTimers_["bg_appears"] = pf::timers().performWithDelay(200, [this] {
+    keep("bg_appears", 200, [this] {
       LevelState& s = levelState_;
       if (s.fit_bg) s.fit_bg->isVisible = true;
       if (s.clip_bg) s.clip_bg->isVisible = false;
@@ -428,20 +412,20 @@ void SceneTracing::finishLevel() {
 void SceneTracing::levelEnd() {
   clearLevel();
   ++levelIndex_;
-  shell::GameProgress& record = shell::app().progress(shell::GameKey::tracing);
+  shell::GameProgress& progress = record();
   if (levelIndex_ <= kLevelCount) {
-    record.completed = std::max(record.completed.value_or(0), (levelIndex_ - 1) / 15.0 * 100);
-    record.lvl = levelIndex_;
+    progress.completed = std::max(progress.completed.value_or(0), (levelIndex_ - 1) / 15.0 * 100);
+    progress.lvl = levelIndex_;
     if (levelIndex_ == 5 || levelIndex_ == 8 || levelIndex_ == 11) {
       openOverlay(true);
     } else {
-      pendingTimers_["loadStage"] = pf::timers().performWithDelay(500, [this] { startAt(levelIndex_); });
+      keep("loadStage", 500, [this] { startAt(levelIndex_); });
     }
   } else {
-    record.completed = 100;
+    progress.completed = 100;
     levelIndex_ = 1;
-    record.lvl = 1;
-    pendingTimers_["sceneMidGame"] = pf::timers().performWithDelay(500, [this] { openOverlay(false); });
+    progress.lvl = 1;
+    keep("sceneMidGame", 500, [this] { openOverlay(false); });
   }
   shell::app().saveUserData();
 }
@@ -451,7 +435,7 @@ void SceneTracing::openOverlay(bool withNext) {
   if (withNext) {
     params.resetFunc = [this] {
       levelIndex_ = 1;
-      shell::app().progress(shell::GameKey::tracing).lvl = 1;
+      record().lvl = 1;
       startLevel("horizontal");
     };
     params.nextFunc = [this] { startAt(levelIndex_); };

@@ -12,6 +12,7 @@
 #include "platform/shapes.h"
 #include "platform/timers.h"
 #include "platform/transitions.h"
+#include "shell/game_scene.h"
 #include "shell/push_button.h"
 #include "shell/sheet_pair.h"
 #include "shell/sparkles.h"
@@ -22,10 +23,12 @@ namespace views {
 
 // The tracing game: fifteen levels in which the child drags a pointer along each stroke with one
 // finger; the finished picture is revealed and zooms out; checkpoints after levels 4, 7 and 10.
-class SceneTracing : public pf::Scene {
+class SceneTracing : public shell::GameScene {
  public:
   static constexpr const char* kName = "views.SceneTracing";
   static constexpr int kLevelCount = 15;
+
+  SceneTracing();
 
   void onCreate() override;
   void onWillEnter() override;
@@ -75,6 +78,8 @@ class SceneTracing : public pf::Scene {
   void levelEnd();
   void openOverlay(bool withNext);
   void startAt(int index);
+  // A scene timer under its key, owned by the view.
+  void keep(const std::string& key, double ms, std::function<void()> fn);
   pf::Point pointerPosition() const;
 
   double canvasScale_ = 1, strokeRadius_ = 16;
@@ -83,7 +88,6 @@ class SceneTracing : public pf::Scene {
   std::shared_ptr<pf::RectObject> touchRect_;
   std::shared_ptr<pf::ImageObject> background_;
   shell::SheetPair pointerSheet_;
-  std::shared_ptr<shell::ButtonBuy> homeButton_;
   std::shared_ptr<shell::Sparkles> sparkles_;
   int levelIndex_ = 1;
   LevelState levelState_;

@@ -43,6 +43,23 @@ Vec linePoint(const InkLine& line, double t) { return linePoint(line.beg_x, line
 
 Vec splinePoint(const InkLine& line, double d) { return splinePoint(*line.pts, d); }
 
+double followFraction(const InkLine& line, double progress, double x, double y, double d2) {
+  double best = d2, k = 0;
+  // Twelve samples 2.5 to 30 content units ahead; between equally close ones the nearer wins.
+  for (int j = 1; j <= 12; ++j) {
+    const double f = j / 20.0;
+    Vec q = line.point(progress + line.step * f);
+    const double dq = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
+    if (dq < best) {
+      best = dq;
+      k = f;
+    }
+  }
+  // The cap adds the fraction itself to progress, not fraction x step.
+  if (k > 0 && progress + k > 1) k = 1 - progress + 0.05;
+  return k;
+}
+
 std::shared_ptr<pf::CircleObject> makeCap(const InkLine& line, pf::Color colour, Vec at, const std::string& name) {
   auto cap = pf::CircleObject::create(line.radius, colour);
   cap->name = name;
@@ -101,6 +118,7 @@ void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& 
     const int i = static_cast<int>(k) + 1;
     std::weak_ptr<InkLine> lineRef = lines[k];
     const std::string spawnKey = "line_spawn_" + std::to_string(i), drawKey = "line_draw_" + std::to_string(i);
+    // The line owns its guide's timers: they end when the level's strokes are removed.
     timers[spawnKey] = pf::timers().performWithDelay(200 + 800.0 * i, [lineRef, groupRef, drawKey, &timers, i] {
       auto line = lineRef.lock();
       auto owner = groupRef.lock();
@@ -128,8 +146,8 @@ void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& 
             guide.append({p.x, p.y});
             if (guide.c_e) guide.c_e->setPosition(p.x, p.y);
           },
-          n + 4);
-    });
+          n + 4, line);
+    }, 1, lines[k]);
   }
 }
 

@@ -45,6 +45,12 @@ class InkLine : public StrokeLine {
 Vec linePoint(const InkLine& line, double t);
 Vec splinePoint(const InkLine& line, double d);
 
+// How far a held pointer at `progress` moves for a finger at (x, y), d2 being the squared distance from
+// the finger to the pointer: the sample fraction (0.05 .. 0.6 of a step) of the point ahead that is
+// closest and strictly closer than the pointer, or 0. Near the end the fraction is capped at
+// 1 - progress + 0.05, so that the pointer slows down as it arrives.
+double followFraction(const InkLine& line, double progress, double x, double y, double d2);
+
 // A cap of a stroke: a disc of the stroke's radius.
 std::shared_ptr<pf::CircleObject> makeCap(const InkLine& line, pf::Color colour, Vec at, const std::string& name);
 

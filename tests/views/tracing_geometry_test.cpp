@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "views/tracing_levels.h"
+#include "views/tracing_strokes.h"
 
 namespace {
 
@@ -197,6 +198,60 @@ TEST(TracingLevels, RecordsThatBreakTheFormAreLeftOutWithTheirReason) {
       }
     EXPECT_TRUE(found) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A straight stroke of 400 content units along x: a step of one eighth.
+std::shared_ptr<tr::InkLine> straight400() {
+  auto line = std::make_shared<tr::InkLine>();
+  line->beg_x = 0, line->beg_y = 0, line->end_x = 400, line->end_y = 0;
+  line->func = &tr::linePoint;
+  line->step = 50.0 / 400;
+  return line;
+}
+
+double d2(double x, double y, tr::Vec p) { return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y); }
+
+TEST(TracingFollow, OnlyAPointAheadStrictlyCloserMovesThePointer) {
+  auto line = straight400();
+  struct Case {
+    const char* what;
+    double progress, x, y, k;
+  };
+  const Case cases[] = {
+      {"40 ahead: the farthest sample, 30 units", 0, 40, 0, 0.6},
+      {"8 ahead: the sample nearest the finger, 7.5 on", 0.25, 108, 0, 0.15},
+      {"behind", 0.5, 180, 0, 0},
+      {"beside, a little ahead", 0.5, 210, 25, 0.2},
+      {"straight beside: every sample is farther", 0.5, 200, 25, 0},
+      {"as close as the first sample: not strictly closer", 0.5, 201.25, 0, 0},
+      {"20 beyond the end at 0.95: capped to 0.1", 0.95, 420, 0, 0.1},
+      {"on the end at 0.9: 0.15 from the cap", 0.9, 400, 0, 0.15},
+  };
+  for (const Case& c : cases) {
+    tr::Vec at = line->point(c.progress);
+    EXPECT_NEAR(tr::followFraction(*line, c.progress, c.x, c.y, d2(c.x, c.y, at)), c.k, 1e-9) << c.what;
+  }
+}
+
+TEST(TracingFollow, PointerSlowsDownAndReachesTheEndOnTheSixthEvent) {
+  auto line = straight400();
+  double progress = 0.95, moved = 1e9;
+  const double fx = 420, fy = 0;  // held 20 units beyond the end, on the stroke's line
+  for (int event = 1; event <= 6; ++event) {
+    double k = tr::followFraction(*line, progress, fx, fy, d2(fx, fy, line->point(progress)));
+    double next = std::min(1.0, progress + line->step * k);
+    double units = (next - progress) * 400;
+    if (event == 1) EXPECT_NEAR(units, 5, 1e-9);
+    EXPECT_LT(units, moved) << event;
+    moved = units;
+    progress = next;
+    if (event < 6) EXPECT_LT(progress, 1) << event;
+  }
+  EXPECT_EQ(progress, 1);
 }
 
 }  // namespace
