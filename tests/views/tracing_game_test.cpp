@@ -240,6 +240,59 @@ TEST_F(TracingGame, GuidesGrowOnTimeAndThePointerComesToEachStroke) {
   EXPECT_NEAR(host().engine().now() - done, 1300, 3 * kFrame);
 }
 
+TEST_F(TracingGame, TheRevealRunsOnItsTimeline) {
+  startOn("iphone5");
+  openGame("tracing");
+  traceStroke("horizontal", 1);
+  ASSERT_TRUE(waitForStroke(2));
+  std::vector<pf::Point> c = course("horizontal", 2);
+  // The last stroke, with the finger kept down through the reveal.
+  host().touch(1, pf::TouchPhase::Began, pointer().x, pointer().y);
+  advance(kFrame);
+  for (const pf::Point& p : c) move(1, p);
+  for (int i = 0; i < 40 && !isShown(find("sparkles")); ++i) move(1, {c.back().x - 15, c.back().y});
+  ASSERT_TRUE(isShown(find("sparkles")));
+  const double t0 = host().engine().now();
+  auto played = [&](const std::string& clip) {  // the latest play, or -1
+    double at = -1;
+    for (const auto& e : audioLog())
+      if (e.op == "play" && e.path.find(clip) != std::string::npos) at = e.timeMs;
+    return at;
+  };
+  // The audio log keeps its own clock: its times are taken from the beep, played with the burst.
+  const double beep = played("common/PuzzlePositive");
+  ASSERT_GE(beep, 0);
+  struct Mark {
+    const char* what;
+    double atMs;
+    std::function<bool()> holds;
+  };
+  auto fit = [&] { return find("fit_bg"); };
+  const Mark marks[] = {
+      {"the faint picture is opaque", 1000, [&] { return find("clip_bg")->alpha == 1; }},
+      {"the pictures swap", 1200, [&] { return isShown(fit()) && !isShown(find("clip_bg")); }},
+      {"the zoom-out ends", 2700, [&] { return fit()->xScale == tr::canvasScale(contentWidth(), contentHeight()); }},
+  };
+  for (const Mark& m : marks) {
+    ASSERT_TRUE(waitFor(m.holds, 4000, 1)) << m.what;
+    EXPECT_NEAR(host().engine().now() - t0, m.atMs, 2 * kFrame) << m.what;
+  }
+  EXPECT_NEAR(played("HorizLines2") - beep, 2700, 2 * kFrame) << "the second line follows the zoom-out";
+  double length = -1;
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& e : audioLog())
+      if (e.op == "end" && e.path.find("HorizLines2") != std::string::npos) length = e.timeMs - played("HorizLines2");
+    return length > 0;
+  }, 10000));
+  // The fade starts 400 ms after the line's length from its start and lasts 500 ms; then the level ends.
+  ASSERT_TRUE(waitFor([&] { return fit() && fit()->alpha < 1; }, 10000, 1));
+  EXPECT_NEAR(host().engine().now() - t0, 3100 + length, 3 * kFrame);
+  host().touch(1, pf::TouchPhase::Ended, 0, 0);
+  EXPECT_EQ(keepGoingPlays(), 0) << "lifted during the reveal: nothing said";
+  ASSERT_TRUE(waitForStored(2));
+  EXPECT_NEAR(host().engine().now() - t0, 3600 + length, 3 * kFrame);
+}
+
 TEST_F(TracingGame, LeavingStopsEverythingAndTheLevelStartsAfreshOnReturn) {
   struct Case {
     const char* what;
