@@ -1,5 +1,6 @@
 #include "views/tracing_strokes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -15,24 +16,41 @@ pf::Color toColor(Rgb c) {
 
 }  // namespace
 
-// As a plain line, but no segment reaches past the stroke's two ends, where the round caps sit.
+namespace {
+
+// How far a segment must reach past a join to close the wedge the turn opens on its outer side: the
+// half width times tan(turn / 2), and a quarter unit more so no seam shows. Collinear joins, the most
+// of a traced stroke, need next to nothing, so the line costs about the pixels it covers.
+double joinReach(pf::Point ua, pf::Point ub, double h) {
+  double c = std::clamp(ua.x * ub.x + ua.y * ub.y, -1.0, 1.0);
+  double t = c <= -0.999 ? 1e9 : std::sqrt((1 - c) / (1 + c));
+  return std::min(h, h * t + 0.25);
+}
+
+}  // namespace
+
+// No segment reaches past the stroke's two ends, where the round caps sit.
 void StrokeLine::draw(pf::RenderContext& rc, const pf::Affine& m, double alpha) {
-  if (points.size() < 2 || width <= 0 || color.a == 0) return;
+  const std::size_t n = points.size();
+  if (n < 2 || width <= 0 || color.a == 0) return;
   SDL_Color c = pf::toSdl(color, alpha);
   const double h = width / 2;
-  double total = 0;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i)
-    total += std::hypot(points[i + 1].x - points[i].x, points[i + 1].y - points[i].y);
-  double before = 0;  // length from the first point to the segment's start
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+  auto direction = [&](std::size_t i) {  // of segment i, or (0, 0) for an empty one
+    double dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y, len = std::hypot(dx, dy);
+    return len < 1e-9 ? pf::Point{0, 0} : pf::Point{dx / len, dy / len};
+  };
+  pf::Point previous{0, 0};
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    pf::Point u = direction(i);
+    if (u.x == 0 && u.y == 0) continue;
+    pf::Point next{0, 0};
+    for (std::size_t j = i + 1; j + 1 < n && next.x == 0 && next.y == 0; ++j) next = direction(j);
+    const double back = (previous.x == 0 && previous.y == 0) ? 0 : joinReach(previous, u, h);
+    const double on = (next.x == 0 && next.y == 0) ? 0 : joinReach(u, next, h);
+    previous = u;
     pf::Point a = points[i], b = points[i + 1];
-    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    if (len < 1e-9) continue;
-    // Joins overlap by up to half the width so that the line shows no gaps where it turns.
-    double ux = dx / len, uy = dy / len, nx = -uy * h, ny = ux * h;
-    double back = std::min(h, before), on = std::min(h, total - before - len);
-    before += len;
-    pf::Point a2{a.x - ux * back, a.y - uy * back}, b2{b.x + ux * on, b.y + uy * on};
+    double nx = -u.y * h, ny = u.x * h;
+    pf::Point a2{a.x - u.x * back, a.y - u.y * back}, b2{b.x + u.x * on, b.y + u.y * on};
     pf::Point q[4] = {m.apply({a2.x + nx, a2.y + ny}), m.apply({b2.x + nx, b2.y + ny}),
                       m.apply({b2.x - nx, b2.y - ny}), m.apply({a2.x - nx, a2.y - ny})};
     rc.quad(nullptr, blendMode, q, nullptr, c);
