@@ -302,17 +302,16 @@ TEST_F(TracingGame, LeavingStopsEverythingAndTheLevelStartsAfreshOnReturn) {
     const char* levelOnReturn;
   };
   const Case cases[] = {
-      {"mid-stroke, by the back key with the finger down", 3,
+      {"mid-stroke on a spline, by the back key with the finger down", 8,
        [](TracingGame& t) {
-         t.traceStroke("diagonal", 1);
-         ASSERT_TRUE(t.waitForStroke(2));
+         ASSERT_TRUE(t.waitForStroke(1));
          t.host().touch(1, pf::TouchPhase::Began, t.pointer().x, t.pointer().y);
-         t.move(1, t.course("diagonal", 2)[10]);
+         for (int i = 0; i < 20; ++i) t.move(1, t.course("curve", 1)[i]);
          t.back();
          ASSERT_TRUE(t.waitForScene("SceneMainMenu"));
          t.host().touch(1, pf::TouchPhase::Ended, 0, 0);
        },
-       3, "diagonal"},
+       8, "curve"},
       {"mid-reveal, by the home button", 3,
        [](TracingGame& t) {
          t.traceLevel("diagonal");
@@ -346,6 +345,11 @@ TEST_F(TracingGame, LeavingStopsEverythingAndTheLevelStartsAfreshOnReturn) {
     openGame("tracing");
     EXPECT_TRUE(waitFor([&] { return levelShown() == c.levelOnReturn; }, 2000)) << levelShown();
     EXPECT_FALSE(isShown(find("inkCap_b_2"))) << "the level starts afresh";
+    // A spline's points were made content positions once: the second start finds them so.
+    ASSERT_TRUE(waitForStroke(1));
+    pf::Point start = course(c.levelOnReturn, 1).front();
+    EXPECT_NEAR(pointer().x, start.x, 1e-6);
+    EXPECT_NEAR(pointer().y, start.y, 1e-6);
   }
 }
 
