@@ -124,7 +124,7 @@ void BM_TouchMoveWhileTracing(benchmark::State& state, benchapp::App& app) {
 // A whole level: entry, guides, the finger tracing every stroke (one move a frame), the reveal.
 void BM_FramesOfALevel(benchmark::State& state, benchapp::App& app) {
   using Clock = std::chrono::steady_clock;
-  std::vector<double> frame;
+  std::vector<double> frame, tracing, reveal;
   for (auto _ : state) {
     app.enter(shell::SceneMainMenu::kName);
     shell::app().progress(shell::GameKey::tracing).lvl = 14;  // "circle"
@@ -143,18 +143,30 @@ void BM_FramesOfALevel(benchmark::State& state, benchapp::App& app) {
         app.host->touch(1, pf::TouchPhase::Ended, f.x, f.y);
         down = false;
       }
+      const bool wasTracing = ls.cur_line && *ls.cur_line >= 1;
+      const bool inReveal = !ls.cur_line && ls.next_line > static_cast<int>(ls.lines.size()) && !ls.lines.empty();
       app.host->frames(1);
       app.host->render();
-      frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      frame.push_back(ms);
+      if (wasTracing) tracing.push_back(ms);
+      if (inReveal) reveal.push_back(ms);
     }
   }
   double median = percentile(frame, 0.5), p99 = percentile(frame, 0.99);
   state.counters["frame_p99_ms"] = p99;
-  char line[220];
+  char line[260];
   std::snprintf(line, sizeof line,
                 "FIGURE frame tracing game, a level traced (%zu frames): median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)",
                 frame.size(), median, p99, kFrameTarget, p99 < kFrameTarget ? "met" : "NOT MET");
   figures.push_back(line);
+  // The same frames by phase: the finger tracing, and the reveal (its burst of 100 turning stars).
+  for (auto [what, v] : {std::pair{"while a stroke is traced", &tracing}, std::pair{"during the reveal", &reveal}}) {
+    if (v->empty()) continue;
+    std::snprintf(line, sizeof line, "FIGURE frame tracing game, %s (%zu frames): median %.2f ms, p99 %.2f ms (no target)",
+                  what, v->size(), percentile(*v, 0.5), percentile(*v, 0.99));
+    figures.push_back(line);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "views/scene_tracing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -38,6 +39,17 @@ void removeObject(std::shared_ptr<pf::CircleObject>& o) {
     o->removeSelf();
   }
   o.reset();
+}
+
+// The faint picture at 683 x 384: the frame "clip" of the sheet of its path, which stores only what it
+// shows, or the picture file itself when it has no description.
+std::shared_ptr<pf::ImageObject> fadedPicture(const std::string& path) {
+  std::string name = path;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
+  std::replace(name.begin(), name.end(), '/', '.');
+  shell::SheetPair pair = shell::SheetPair::load(name);
+  if (std::shared_ptr<pf::ImageObject> frame = pair ? pair.frame("clip") : nullptr) return frame;
+  return pf::ImageObject::fromFile(path, tr::kCanvasWidth, tr::kCanvasHeight);
 }
 
 }  // namespace
@@ -161,7 +173,7 @@ void SceneTracing::startLevel(const std::string& name) {
   sounds().play(name, 1);
 
   LevelState& ls = levelState_;
-  ls.clip_bg = pf::ImageObject::fromFile(desc.clip_bg, tr::kCanvasWidth, tr::kCanvasHeight);
+  ls.clip_bg = fadedPicture(desc.clip_bg);
   ls.clip_bg->name = "clip_bg";
   ls.clip_bg->setPosition(w / 2, h / 2);
   ls.clip_bg->setScale(canvasScale_);

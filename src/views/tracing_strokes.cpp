@@ -29,26 +29,51 @@ double joinReach(pf::Point ua, pf::Point ub, double h) {
 
 }  // namespace
 
-// No segment reaches past the stroke's two ends, where the round caps sit.
+// No segment reaches past the stroke's two ends, where the round caps sit. A traced stroke holds a
+// point every 2.5 units; points that run on almost straight are drawn as one piece, so a line costs a
+// few triangles rather than one pair per point.
 void StrokeLine::draw(pf::RenderContext& rc, const pf::Affine& m, double alpha) {
   const std::size_t n = points.size();
   if (n < 2 || width <= 0 || color.a == 0) return;
+  constexpr double kStraight = 0.99939;  // cos 2 degrees
+  constexpr double kMaxPiece = 30;       // units; keeps a gentle bend within a tenth of a unit
+  runs_.clear();
+  runs_.push_back(0);
+  pf::Point first{0, 0};  // direction of the piece's first segment
+  double pieceLength = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    double dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y, len = std::hypot(dx, dy);
+    if (len < 1e-9) continue;
+    pf::Point u{dx / len, dy / len};
+    const double dot = u.x * first.x + u.y * first.y;
+    const bool collinear = dot > 1 - 1e-9;
+    if (pieceLength > 0 && (dot < kStraight || (!collinear && pieceLength + len > kMaxPiece))) {
+      runs_.push_back(i);
+      pieceLength = 0;
+    }
+    if (pieceLength == 0) first = u;
+    pieceLength += len;
+  }
+  runs_.push_back(n - 1);
+
   SDL_Color c = pf::toSdl(color, alpha);
   const double h = width / 2;
-  auto direction = [&](std::size_t i) {  // of segment i, or (0, 0) for an empty one
-    double dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y, len = std::hypot(dx, dy);
+  auto direction = [&](std::size_t k) {  // of piece k, or (0, 0) for an empty one
+    const pf::Point &a = points[runs_[k]], &b = points[runs_[k + 1]];
+    double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
     return len < 1e-9 ? pf::Point{0, 0} : pf::Point{dx / len, dy / len};
   };
+  const std::size_t pieces = runs_.size() - 1;
   pf::Point previous{0, 0};
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    pf::Point u = direction(i);
+  for (std::size_t k = 0; k < pieces; ++k) {
+    pf::Point u = direction(k);
     if (u.x == 0 && u.y == 0) continue;
     pf::Point next{0, 0};
-    for (std::size_t j = i + 1; j + 1 < n && next.x == 0 && next.y == 0; ++j) next = direction(j);
+    for (std::size_t j = k + 1; j < pieces && next.x == 0 && next.y == 0; ++j) next = direction(j);
     const double back = (previous.x == 0 && previous.y == 0) ? 0 : joinReach(previous, u, h);
     const double on = (next.x == 0 && next.y == 0) ? 0 : joinReach(u, next, h);
     previous = u;
-    pf::Point a = points[i], b = points[i + 1];
+    pf::Point a = points[runs_[k]], b = points[runs_[k + 1]];
     double nx = -u.y * h, ny = u.x * h;
     pf::Point a2{a.x - u.x * back, a.y - u.y * back}, b2{b.x + u.x * on, b.y + u.y * on};
     pf::Point q[4] = {m.apply({a2.x + nx, a2.y + ny}), m.apply({b2.x + nx, b2.y + ny}),

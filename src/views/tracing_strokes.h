@@ -16,6 +16,9 @@ namespace views::tracing {
 class StrokeLine : public pf::LineObject {
  public:
   void draw(pf::RenderContext& rc, const pf::Affine& m, double alpha) override;
+
+ private:
+  std::vector<std::size_t> runs_;  // where each drawn piece starts, kept to spare an allocation a frame
 };
 
 // The guide that grows along a stroke before it may be traced.

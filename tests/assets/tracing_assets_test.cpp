@@ -112,10 +112,17 @@ TEST_F(TracingAssets, TheFirstFourLevelsAreAsFixed) {
 
 // Each stroke's ink lies on both pictures where the app traces it: on the faint picture at the stroke's
 // design position, on the finished one mapped back through the level's zoom; at both picture sizes.
+// The faint picture is stored trimmed, as the frame "clip" of a sheet at its path.
 TEST_F(TracingAssets, PicturesCarryEveryStrokeUnderItsCourse) {
   REQUIRE_RESOURCES();
   for (auto& [name, level] : levels()) {
     SCOPED_TRACE(name);
+    json d = readJson(resources() / (level.clip_bg.substr(0, level.clip_bg.size() - 4) + ".json"));
+    ASSERT_EQ(d["frameIndex"]["clip"], 1);
+    const json& f = d["sheet"]["frames"][0];
+    EXPECT_EQ(f.value("sourceWidth", 0), 683);
+    EXPECT_EQ(f.value("sourceHeight", 0), 384);
+    const int sx = f.value("sourceX", 0) - f["x"].get<int>(), sy = f.value("sourceY", 0) - f["y"].get<int>();
     for (int twin : {1, 2}) {
       auto path = [twin](const std::string& rel) {
         if (twin == 1) return rel;
@@ -134,7 +141,7 @@ TEST_F(TracingAssets, PicturesCarryEveryStrokeUnderItsCourse) {
         for (double t : {0.5, 0.5001}) {
           tr::Vec p = s.type == tr::TracingStroke::Type::Straight ? tr::linePoint(s.beg_x, s.beg_y, s.end_x, s.end_y, t)
                                                                   : tr::splinePoint(s.pts, t);
-          EXPECT_TRUE(inkAt(clip, p.x * twin, p.y * twin, s.color)) << "faint picture, stroke " << i + 1;
+          EXPECT_TRUE(inkAt(clip, (p.x - sx) * twin, (p.y - sy) * twin, s.color)) << "faint picture, stroke " << i + 1;
           double fx = (p.x - level.fit_x) / level.fit_scale, fy = (p.y - level.fit_y) / level.fit_scale;
           EXPECT_TRUE(inkAt(fit, fx * twin, fy * twin, s.color)) << "finished picture, stroke " << i + 1;
         }

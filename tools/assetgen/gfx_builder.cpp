@@ -68,8 +68,10 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::pat
   if (!src.is_object()) throw SourceError(rel + ": a source is a JSON object");
   if (src.contains("tracing")) {
     std::vector<Job> jobs;
-    for (json& picture : tracingPictures(src, res / "data" / "tracingLevels.json", rel))
-      jobs.push_back({file, rel, rel + "#" + picture["picture"].get<std::string>(), std::move(picture)});
+    for (json& picture : tracingPictures(src, res / "data" / "tracingLevels.json", rel)) {
+      std::string out = picture.value("picture", picture.value("sheet", std::string()));
+      jobs.push_back({file, rel, rel + "#" + out, std::move(picture)});
+    }
     return jobs;
   }
   if (!src.contains("variants")) return {{file, rel, rel, src}};

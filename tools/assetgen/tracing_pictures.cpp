@@ -85,12 +85,24 @@ std::vector<json> tracingPictures(const json& src, const fs::path& levelsFile, c
               {"size", {static_cast<int>(l.fit_w), static_cast<int>(l.fit_h)}},
               {"ops", {{{"op", "group"}, {"tx", -l.fit_x / l.fit_scale}, {"ty", -l.fit_y / l.fit_scale},
                         {"s", 1 / l.fit_scale}, {"ops", ops}}}}};
-  json clip = {{"picture", l.clip_bg},
-               {"size", {static_cast<int>(tr::kCanvasWidth), static_cast<int>(tr::kCanvasHeight)}},
-               {"ops", {{{"op", "group"},
-                         {"clip", {{"op", "rect"}, {"x", l.fit_x}, {"y", l.fit_y}, {"w", l.fit_w * l.fit_scale},
-                                   {"h", l.fit_h * l.fit_scale}}},
-                         {"ops", ops}}}}};
+  // The faint picture lies over the whole canvas while the child traces; stored trimmed to what it
+  // shows (one frame "clip" of a sheet at the same path), it costs only the pixels it covers.
+  if (l.clip_bg.rfind("gfx/", 0) != 0 || l.clip_bg.size() < 9 || l.clip_bg.substr(l.clip_bg.size() - 4) != ".png")
+    throw SourceError(label + ": clip_bg of \"" + name + "\" must be a .png under gfx/");
+  std::string sheet = l.clip_bg.substr(0, l.clip_bg.size() - 4);
+  for (char& c : sheet)
+    if (c == '/') c = '.';
+  json clip = {{"sheet", sheet},
+               {"content", {static_cast<int>(tr::kCanvasWidth), static_cast<int>(tr::kCanvasHeight)}},
+               {"padding", 0},
+               {"frames",
+                {{{"name", "clip"},
+                  {"size", {static_cast<int>(tr::kCanvasWidth), static_cast<int>(tr::kCanvasHeight)}},
+                  {"trim", true},
+                  {"ops", {{{"op", "group"},
+                            {"clip", {{"op", "rect"}, {"x", l.fit_x}, {"y", l.fit_y}, {"w", l.fit_w * l.fit_scale},
+                                      {"h", l.fit_h * l.fit_scale}}},
+                            {"ops", ops}}}}}}}};
   return {fit, clip};
 }
 
