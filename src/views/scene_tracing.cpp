@@ -101,8 +101,6 @@ void SceneTracing::onCreate() {
   makeHomeButton(w - 30, h - 30);
 }
 
-void SceneTracing::onWillEnter() { GameScene::onWillEnter(); }
-
 void SceneTracing::onEnter() {
   // One finger only: several-finger touch stays off in this game.
   setMultitouch(false);
@@ -145,8 +143,6 @@ void SceneTracing::onDestroy() {
   pointerSheet_ = {};
   GameScene::onDestroy();
 }
-
-void SceneTracing::onOverlayOpened() { GameScene::onOverlayOpened(); }
 
 void SceneTracing::onOverlayClosed() {
   GameScene::onOverlayClosed();

@@ -31,12 +31,10 @@ class SceneTracing : public shell::GameScene {
   SceneTracing();
 
   void onCreate() override;
-  void onWillEnter() override;
   void onEnter() override;
   void onExit() override;
   void onDidExit() override;
   void onDestroy() override;
-  void onOverlayOpened() override;
   void onOverlayClosed() override;
 
   void startLevel(const std::string& name);
