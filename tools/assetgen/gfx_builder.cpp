@@ -9,6 +9,7 @@
 #include "image_io.h"
 #include "picture_source.h"
 #include "sheet_format.h"
+#include "tracing_pictures.h"
 
 namespace assetgen {
 
@@ -70,6 +71,14 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::pat
     std::vector<Job> jobs;
     int k = 0;
     for (auto& part : expandPictureSource(src, res, rel)) jobs.push_back({file, rel, rel + "#" + std::to_string(++k), part});
+    return jobs;
+  }
+  if (src.contains("tracing")) {
+    std::vector<Job> jobs;
+    for (json& picture : tracingPictures(src, res / "data" / "tracingLevels.json", rel)) {
+      std::string out = picture.value("picture", picture.value("sheet", std::string()));
+      jobs.push_back({file, rel, rel + "#" + out, std::move(picture)});
+    }
     return jobs;
   }
   if (!src.contains("variants")) return {{file, rel, rel, src}};
