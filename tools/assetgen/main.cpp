@@ -19,7 +19,7 @@ namespace {
 int usage() {
   std::cerr << "usage: assetgen --art DIR --res DIR --out DIR [--cache DIR]\n"
                "       assetgen --contact-sheet FILE.png --out RESOURCE_DIR\n"
-               "       assetgen --check-source FILE.json --art DIR\n";
+               "       assetgen --check-source FILE.json --art DIR [--res DIR]\n";
   return 2;
 }
 
@@ -43,10 +43,11 @@ std::string counts(int made, int unchanged, const char* verb) {
          " unchanged)";
 }
 
-GfxContext graphicsContext(const fs::path& art, const fs::path& out) {
+GfxContext graphicsContext(const fs::path& art, const fs::path& out, const fs::path& res) {
   GfxContext ctx;
   ctx.art = art;
   ctx.out = out;
+  ctx.res = res;
   ctx.fonts = loadFontTable(art / "fonts.tsv");
   std::vector<std::string> recipeFiles;
   for (const auto& f : listSources(art / "recipes")) recipeFiles.push_back(f.string());
@@ -87,7 +88,7 @@ int build(const fs::path& art, const fs::path& res, const fs::path& out, fs::pat
   int copied = copyData(res, out);
   progress("data", std::to_string(copied) + " files copied", c);
 
-  auto ctx = graphicsContext(art, out);
+  auto ctx = graphicsContext(art, out, res);
   auto g = buildGraphics(ctx, cache);
   progress("gfx", counts(g.drawn, g.unchanged, "drawn"), c);
 
@@ -131,7 +132,9 @@ int main(int argc, char** argv) {
     }
     if (args.count("--check-source")) {
       if (!args.count("--art")) return usage();
-      auto ctx = graphicsContext(args["--art"], fs::temp_directory_path());
+      // The data files beside art/ unless told otherwise.
+      fs::path res = args.count("--res") ? fs::path(args["--res"]) : fs::path(args["--art"]).parent_path() / "res";
+      auto ctx = graphicsContext(args["--art"], fs::temp_directory_path(), res);
       checkSourceFile(ctx, args["--check-source"]);
       std::printf("assetgen: %s is well formed\n", args["--check-source"].c_str());
       return 0;
