@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/fault_guard.h"
+
 namespace pf {
 
 namespace {
@@ -85,7 +87,7 @@ void Transitions::update(double nowMs) {
     if (done) {
       auto cb = std::move(r.opt.onComplete);
       running_.erase(it);
-      if (cb) cb();
+      if (cb) guard("transition end", cb);
     }
   }
 }
