@@ -91,7 +91,7 @@ void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
   size_t index = static_cast<size_t>(slot - fadingObjects_.begin());
   pf::transitions().cancelAll(obj.get());
   pf::TweenOptions opt;
-  opt.time = 500;
+  opt.time = disappearMs;
   opt.delay = delayMs;
   std::weak_ptr<pf::DisplayObject> weak = obj;
   opt.onComplete = [this, index, weak] {
