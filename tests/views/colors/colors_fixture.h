@@ -41,6 +41,23 @@ class ColorsTest : public apptest::AppFixture {
     advance(500);
   }
 
+  // Plays the level on screen to its end: a single colour from its introduction on (touch, wait for the
+  // pair, join it), a level of three pairs from its build on.
+  void finishLevel(bool singleColour) {
+    if (singleColour) {
+      ASSERT_TRUE(waitFor([&] { return !findAllNamed("burst ").empty(); }, 3000)) << "no introduction";
+      advance(300);
+      tap(emptySpot());
+      ASSERT_TRUE(waitFor([&] { return tiles().size() == 1 && isShown(tiles()[0]); }, 10000));
+    } else {
+      ASSERT_TRUE(waitFor([&] { return tiles().size() == 3 && isShown(tiles()[0]); }, 4000));
+    }
+    advance(1100);  // the halves' glide home
+    auto pairs = tiles();
+    for (auto& t : pairs) join(t);
+    for (auto& t : pairs) ASSERT_TRUE(t->joined()) << t->name << " did not join";
+  }
+
   // When each play of the clip began, in host time.
   std::vector<double> playsOf(const std::string& path, double since = 0) const {
     std::vector<double> at;
@@ -61,10 +78,10 @@ class ColorsTest : public apptest::AppFixture {
   }
 };
 
-// Timers fire in the first frame at or after their moment.
-inline void expectAt(double actual, double expected, const std::string& what) {
-  EXPECT_TRUE(actual >= expected - 0.01 && actual < expected + 1000.0 / 60 + 0.01)
-      << what << " at " << actual << ", expected " << expected;
+// Moments fall on frames: within one frame of the given one.
+inline void expectAt(const std::vector<double>& plays, double expected, const std::string& what) {
+  ASSERT_EQ(plays.size(), 1u) << what << " plays once";
+  EXPECT_NEAR(plays[0], expected, 1000.0 / 60 + 0.01) << what;
 }
 
 }  // namespace colorstest

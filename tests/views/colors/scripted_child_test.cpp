@@ -17,25 +17,27 @@ TEST_F(ColorsScriptedChild, PlaysAllFifteenLevelsFromAFreshStart) {
     const auto& level = views::kColorLevels[i];
     SCOPED_TRACE(std::string(level.name));
     double begin = host().now();
-    if (level.kind == views::ColorLevelKind::SingleColour) {
-      ASSERT_TRUE(waitFor([&] { return isShown(find(std::string(level.name) + "Splash.png")); }, 3000));
-      advance(1000);
-      tap(emptySpot());
-      ASSERT_TRUE(waitFor([&] { return tiles().size() == 1 && isShown(tiles()[0]); }, 10000));
-    } else {
-      ASSERT_TRUE(waitFor([&] { return tiles().size() == 3 && isShown(tiles()[0]); }, 4000));
-    }
-    advance(1100);  // the halves' glide home
-    auto pairs = tiles();
-    for (auto& t : pairs) join(t);
-    for (auto& t : pairs) ASSERT_TRUE(t->joined()) << t->name << " did not join";
+    const bool single = level.kind == views::ColorLevelKind::SingleColour;
+    if (single) ASSERT_TRUE(waitFor([&] { return isShown(find(std::string(level.name) + "Splash.png")); }, 3000));
+    finishLevel(single);
+    if (HasFatalFailure()) return;
+    const double joined = host().now();  // the last join ended 100 ms ago
 
     auto end = views::afterColorLevel(level.name);
     EXPECT_EQ(storedProgress("colors")["lvl"], end.next);
     EXPECT_NEAR(storedCompleted(), (i + 1) * 100.0 / 15, 1e-6);
     advance(3200);
-    // Three pairs earn a fanfare and praise; a single pair neither.
-    EXPECT_EQ(playsOf("audio/common/PuzzleDone.mp3", begin).size(), level.kind == views::ColorLevelKind::SingleColour ? 0u : 1u);
+    // Three pairs earn a fanfare at 1 s and praise at 3 s; a single pair neither.
+    auto fanfare = playsOf("audio/common/PuzzleDone.mp3", begin);
+    std::vector<double> praise;
+    for (const auto& e : audioLog())
+      if (e.op == "play" && e.timeMs >= begin && e.path.rfind("audio/common/Praise", 0) == 0) praise.push_back(e.timeMs);
+    ASSERT_EQ(fanfare.size(), single ? 0u : 1u);
+    ASSERT_EQ(praise.size(), single ? 0u : 1u);
+    if (!single) {
+      EXPECT_NEAR(fanfare[0], joined + 900, 120);
+      EXPECT_NEAR(praise[0], joined + 2900, 120);
+    }
     if (!end.checkpoint) continue;
     ASSERT_TRUE(waitFor([&] { return overlay() == "SceneMidGame" && !pf::scenes().busy(); }, 3000));
     auto next = find("ButtonBuy:next.png");
