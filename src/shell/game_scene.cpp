@@ -46,7 +46,10 @@ void GameScene::onOverlayOpened() {
 
 void GameScene::onOverlayClosed() {
   if (usesMultitouch) setMultitouch(true);
-  if (homeButton_) homeButton_->activate();
+  if (homeButton_) {
+    homeButton_->activate();
+    homeButton_->isVisible = true;
+  }
   if (bannerOnOverlayClosed && app().AdsController) app().AdsController->showBanner();
 }
 

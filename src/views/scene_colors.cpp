@@ -90,11 +90,6 @@ void SceneColors::onDestroy() {
   tileSheet_ = {};
 }
 
-void SceneColors::onOverlayClosed() {
-  GameScene::onOverlayClosed();
-  if (homeButton()) homeButton()->isVisible = true;
-}
-
 void SceneColors::removeLevelObjects() {
   for (auto& s : introPictures_) {
     if (s.img) s.img->removeSelf();

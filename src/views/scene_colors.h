@@ -32,7 +32,6 @@ class SceneColors : public shell::GameScene {
   void onExit() override;
   void onDidExit() override;
   void onDestroy() override;
-  void onOverlayClosed() override;
 
   const std::string& currentLevel() const { return currentLevel_; }
 

@@ -68,6 +68,7 @@ TEST_F(ColorsEntry, EachStoredPlaceStartsItsLevel) {
       EXPECT_EQ(names, triples.at(name));
     } else {
       auto owners = pictureOwners();
+      auto table = views::ColorPictures::load();
       std::set<std::string> colours;
       for (auto& t : shown) {
         std::string colour;
@@ -79,7 +80,7 @@ TEST_F(ColorsEntry, EachStoredPlaceStartsItsLevel) {
           EXPECT_NE(n, views::kGlow);
           if (!colour.empty()) EXPECT_EQ(c, colour) << "both halves show one colour";
           colour = c;
-          auto natural = views::ColorPictures::load().find(c, n);
+          auto natural = table.find(c, n);
           EXPECT_NEAR(img->width, natural->width * (n == views::kSplash ? 1.0 / 6 : 1.0 / 3), 1e-9) << img->name;
         }
         EXPECT_NE(std::dynamic_pointer_cast<pf::ImageObject>(t->leftHalf()->content)->name,

@@ -48,6 +48,9 @@ TEST_F(ColorsScriptedChild, PlaysAllFifteenLevelsFromAFreshStart) {
     }
     tapOn("ButtonBuy:next.png");
     ASSERT_TRUE(waitFor([&] { return overlay().empty(); }, 1000));
+    auto home = findAllNamed("ButtonBuy:home.png");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_TRUE(isShown(home[0]) && home[0]->isVisible) << "the home button is back with the overlay gone";
   }
   EXPECT_EQ(storedProgress("colors")["lvl"], "yellow");
   EXPECT_NEAR(storedCompleted(), 100, 1e-6);
