@@ -12,7 +12,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/image.h"
 #include "platform/services.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/game_progress.h"

@@ -1,6 +1,7 @@
 #include "platform/scene_manager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/fault_guard.h"
 #include "platform/log.h"
@@ -47,6 +48,13 @@ void SceneManager::startPhase(Phase p, double now, double time) {
   phase_ = p;
   phaseStart_ = now;
   phaseTime_ = time;
+}
+
+std::vector<std::string> SceneManager::sceneNames() const {
+  std::set<std::string> names;
+  for (const auto& [name, f] : factories_) names.insert(name);
+  for (const auto& [name, sc] : scenes_) names.insert(name);
+  return {names.begin(), names.end()};
 }
 
 void SceneManager::update(double now) {

@@ -1,4 +1,4 @@
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 
 #include <algorithm>
 #include <ostream>
