@@ -112,9 +112,14 @@ void SceneNumbers::presentationDone() {
   presentation_.reset();
   pairsLeft_ = 1;
   auto [left, right] = makeShadows();
-  auto tile = pieces::PuzzleNumbers::create(true, {0.25 * W(), H() / 2}, left, {0.75 * W(), H() / 2}, right,
-                                            [this] { pairJoined(); }, kPairScale, sheets_->puzzle,
-                                            pieces::appleLayouts(), current_, sheets_->number);
+  auto tile = pieces::PuzzleNumbers::create({.tile = {.left = {{0.25 * W(), H() / 2}, left},
+                                                     .right = {{0.75 * W(), H() / 2}, right},
+                                                     .onJoined = [this] { pairJoined(); },
+                                                     .scale = kPairScale,
+                                                     .tileSheet = sheets_->puzzle},
+                                            .showNumeral = true,
+                                            .count = current_,
+                                            .numerals = sheets_->number});
   tile->name = "numeral pair " + pieces::NumberSheetPair::numeralFrame(current_);
   tile->alpha = 0;
   view()->insert(tile);
@@ -189,10 +194,16 @@ void SceneNumbers::startMatch(Match kind, std::optional<std::array<int, 3>> revi
   std::array<int, 3> shown = review ? *review : numbers::drawNumbers();
   std::vector<pieces::MatchingTilePtr> made;
   for (size_t k = 0; k < 3; ++k) {
-    auto tile = pieces::PuzzleNumbers::create(
-        kind == Match::Numerals, (*pairs)[k].l, shadows[2 * k], (*pairs)[k].r, shadows[2 * k + 1],
-        [this, kind, review] { matchPairJoined(kind, review); }, kMatchScale, sheets_->puzzle, pieces::appleLayouts(),
-        shown[k], sheets_->number, pairs, true);
+    auto tile = pieces::PuzzleNumbers::create({.tile = {.left = {(*pairs)[k].l, shadows[2 * k]},
+                                                       .right = {(*pairs)[k].r, shadows[2 * k + 1]},
+                                                       .onJoined = [this, kind, review] { matchPairJoined(kind, review); },
+                                                       .scale = kMatchScale,
+                                                       .tileSheet = sheets_->puzzle,
+                                                       .tilePairs = pairs},
+                                              .showNumeral = kind == Match::Numerals,
+                                              .count = shown[k],
+                                              .numerals = sheets_->number,
+                                              .speak = true});
     tile->name = std::string(kind == Match::Numerals ? "numeral" : "apple") + " match tile " +
                  pieces::NumberSheetPair::numeralFrame(shown[k]);
     tile->alpha = 0;
