@@ -238,8 +238,13 @@ bool SceneColors::onSplashTouched() {
   ColorPair pair = singleColourPair(colour);
   auto left = tilePicture(colour, pair.left, ColorShowing::SinglePair);
   auto right = tilePicture(colour, pair.right, ColorShowing::SinglePair);
-  auto tile = pieces::Puzzle::create(left, {w * 0.25, h / 2}, ls, right.value_or(pieces::TilePicture{}), {w * 0.75, h / 2},
-                                     rs, [this] { onPairJoined(); }, kSingleTileScale, tileSheet_);
+  auto tile = pieces::Puzzle::create({.tile = {.left = {{w * 0.25, h / 2}, ls},
+                                               .right = {{w * 0.75, h / 2}, rs},
+                                               .onJoined = [this] { onPairJoined(); },
+                                               .scale = kSingleTileScale,
+                                               .tileSheet = tileSheet_},
+                                      .leftPicture = left,
+                                      .rightPicture = right.value_or(pieces::TilePicture{})});
   tile->name = "tile " + stem(left) + " " + stem(right);
   tile->alpha = 0;
   view()->insert(tile);
@@ -275,10 +280,15 @@ void SceneColors::buildTriple(const std::string& kind) {
     const ColorPair& p = pairs[i];
     auto left = tilePicture(p.colour, p.left, where);
     auto right = tilePicture(p.colour, p.right, where);
-    auto tile = pieces::Puzzle::create(left, (*places)[i].l, shades[i].first, right.value_or(pieces::TilePicture{}),
-                                       (*places)[i].r, shades[i].second, [this] { onPairJoined(); },
-                                       kTripleTileScale, tileSheet_, std::nullopt,
-                                       pieces::TileVoice::ofColor(p.colour, {p.left, p.right}), places);
+    auto tile = pieces::Puzzle::create({.tile = {.left = {(*places)[i].l, shades[i].first},
+                                                 .right = {(*places)[i].r, shades[i].second},
+                                                 .onJoined = [this] { onPairJoined(); },
+                                                 .scale = kTripleTileScale,
+                                                 .tileSheet = tileSheet_,
+                                                 .tilePairs = places},
+                                        .leftPicture = left,
+                                        .rightPicture = right.value_or(pieces::TilePicture{}),
+                                        .voice = pieces::TileVoice::ofColor(p.colour, {p.left, p.right})});
     tile->name = "tile " + stem(left) + " " + stem(right);
     tile->alpha = 0;
     view()->insert(tile);
