@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "platform/display.h"
 #include "platform/log.h"
 
@@ -11,9 +13,34 @@ Texture::~Texture() {
   if (tex) SDL_DestroyTexture(tex);
 }
 
-RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {}
+namespace {
+// Prepared pictures beyond this are dropped, the longest unused first.
+constexpr size_t kPreparedBudget = size_t(96) << 20;
+// A prepared picture not drawn in this many drawn frames goes.
+constexpr uint64_t kPreparedFrames = 600;
+}  // namespace
 
-RenderContext::~RenderContext() { cache_.clear(); }
+RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
+  SDL_RendererInfo info{};
+  software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+RenderContext::~RenderContext() {
+  dropPrepared();
+  cache_.clear();
+}
+
+void RenderContext::clearCache() {
+  cache_.clear();
+  dropPrepared();
+}
+
+void RenderContext::dropPrepared() {
+  for (auto& [k, p] : prepared_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+  prepared_.clear();
+  preparedBytes_ = 0;
+}
 
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
 
@@ -39,7 +66,27 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
   }
 }
 
-void RenderContext::frameBegin() { drawCalls_ = 0; }
+void RenderContext::frameBegin() {
+  drawCalls_ = 0;
+  ++frames_;
+  if (frames_ % 60 != 0 && preparedBytes_ <= kPreparedBudget) return;
+  auto drop = [&](std::map<PreparedKey, Prepared>::iterator it) {
+    if (it->second.tex) {
+      SDL_DestroyTexture(it->second.tex);
+      preparedBytes_ -= size_t(it->first.dw) * size_t(it->first.dh) * 4;
+    }
+    return prepared_.erase(it);
+  };
+  for (auto it = prepared_.begin(); it != prepared_.end();)
+    it = it->second.lastFrame + kPreparedFrames < frames_ ? drop(it) : std::next(it);
+  while (preparedBytes_ > kPreparedBudget) {
+    auto oldest = prepared_.end();
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+      if (it->second.tex && (oldest == prepared_.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
+    if (oldest == prepared_.end()) break;
+    drop(oldest);
+  }
+}
 
 void RenderContext::flush() {
   if (idx_.empty()) return;
@@ -92,6 +139,81 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
   }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   triangles(tex, mode, v, 4, idx, 6);
+}
+
+void RenderContext::picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4],
+                            SDL_Color c) {
+  if (software_) {
+    double s = display_.contentScale();
+    double ox = display_.screenOriginX(), oy = display_.screenOriginY();
+    SDL_FPoint px[4];
+    for (int i = 0; i < 4; ++i)
+      px[i] = {static_cast<float>((corners[i].x - ox) * s), static_cast<float>((corners[i].y - oy) * s)};
+    if (copyUpright(t, mode, px, uv, c)) return;
+  }
+  quad(t.tex, mode, corners, uv, c);
+}
+
+// SDL's software renderer draws a picture at another size through a temporary picture that it scales
+// and then blends, every time: at 1.125 times (a "@2x" twin on a 1280 x 720 screen) that costs several
+// times the plain copy. So an upright picture is drawn as a copy, of a part prepared once at the size it
+// is shown at when it is not at that size already.
+bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
+                                SDL_Color c) {
+  auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+  bool upright = near(px[0].y, px[1].y) && near(px[3].y, px[2].y) && near(px[0].x, px[3].x) &&
+                 near(px[1].x, px[2].x) && px[1].x > px[0].x && px[3].y > px[0].y;
+  bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
+                  uv[1].x > uv[0].x && uv[3].y > uv[0].y;
+  if (!upright || !straight || !t.tex) return false;
+  int x0 = int(std::lround(px[0].x)), y0 = int(std::lround(px[0].y));
+  SDL_Rect dst{x0, y0, int(std::lround(px[2].x)) - x0, int(std::lround(px[2].y)) - y0};
+  int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
+  SDL_Rect src{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+  flush();
+  SDL_Texture* use = t.tex;
+  const SDL_Rect* from = &src;
+  if (src.w != dst.w || src.h != dst.h) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h)) {
+      use = p;
+      from = nullptr;
+    }
+  }
+  SDL_SetTextureBlendMode(use, sdlBlend(mode));
+  SDL_SetTextureColorMod(use, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(use, c.a);
+  SDL_RenderCopy(r_, use, from, &dst);
+  SDL_SetTextureColorMod(use, 255, 255, 255);
+  SDL_SetTextureAlphaMod(use, 255);
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+    recording_->push_back(std::move(b));
+  }
+  return true;
+}
+
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h) {
+  Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h}];
+  p.lastFrame = frames_;
+  if (p.tex) return p.tex;
+  size_t bytes = size_t(w) * size_t(h) * 4;
+  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(t.tex, &mode);
+  SDL_SetRenderTarget(r_, made);
+  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, t.tex, &src, nullptr);
+  SDL_SetRenderTarget(r_, target);
+  SDL_SetTextureBlendMode(t.tex, mode);
+  p.tex = made;
+  preparedBytes_ += bytes;
+  return made;
 }
 
 namespace {
@@ -160,6 +282,7 @@ TexturePtr RenderContext::fromSurface(SDL_Surface* s) {
   if (!tex) return nullptr;
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   auto t = std::make_shared<Texture>();
+  t->id = nextTextureId_++;
   t->tex = tex;
   t->pixelWidth = s->w;
   t->pixelHeight = s->h;

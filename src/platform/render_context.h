@@ -19,6 +19,7 @@ struct Texture {
   int pixelWidth = 0, pixelHeight = 0;
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
   bool opaque = false;      // no pixel lets what lies below show through
+  uint64_t id = 0;          // never reused within a run, unlike the SDL pointer
   ~Texture();
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -37,13 +38,15 @@ class RenderContext {
   // Vertices are in content coordinates; colours carry the combined alpha.
   void triangles(SDL_Texture* tex, BlendMode mode, const SDL_Vertex* v, int nv, const int* idx, int ni);
   void quad(SDL_Texture* tex, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4], SDL_Color c);
+  // A picture (or the part of it that uv gives) on a quad; uv is clockwise from the top left.
+  void picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4], SDL_Color c);
   void flush();
 
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
   TexturePtr picture(const std::string& path);
   // A texture made from a surface the caller owns (text); not cached.
   TexturePtr fromSurface(SDL_Surface* s);
-  void clearCache() { cache_.clear(); }
+  void clearCache();
 
   // A batch as handed to SDL_RenderGeometry; benchmarks record them to replay on bare SDL.
   struct Batch {
@@ -56,9 +59,34 @@ class RenderContext {
 
   void frameBegin();
   int drawCalls() const { return drawCalls_; }
+  // Bytes held by the pictures prepared at the size they are drawn at.
+  size_t preparedBytes() const { return preparedBytes_; }
 
  private:
   SDL_BlendMode sdlBlend(BlendMode m);
+  // The software renderer's path for an upright picture: a plain copy of a picture already at its size
+  // on screen. False when the quad is turned, mirrored or not on the software renderer.
+  bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h);
+  void dropPrepared();
+
+  // One picture part at one size on screen, once it was asked for twice (a size that changes every
+  // frame, as in a pulse, is drawn scaled instead).
+  struct PreparedKey {
+    uint64_t id;
+    int x, y, w, h, dw, dh;
+    auto operator<=>(const PreparedKey&) const = default;
+  };
+  struct Prepared {
+    SDL_Texture* tex = nullptr;
+    uint64_t lastFrame = 0;
+    int asked = 0;
+  };
+  std::map<PreparedKey, Prepared> prepared_;
+  size_t preparedBytes_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t nextTextureId_ = 1;
+  bool software_ = false;
 
   SDL_Renderer* r_;
   const Display& display_;

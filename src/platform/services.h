@@ -19,6 +19,8 @@ struct Services {
   std::unique_ptr<AdvertService> adverts;
 
   void update(double nowMs);
+  // The first time one of them has something to deliver (see Service::nextDueMs).
+  double nextDueMs(double nowMs) const;
 };
 
 // The window host's: SDL_mixer audio, the documents folder from the config or else SDL's preference

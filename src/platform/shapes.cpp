@@ -59,6 +59,13 @@ void RectObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   if (strokeWidth > 0 && stroke.a > 0) strokeBox(rc, m, width, height, strokeWidth, toSdl(stroke, alpha));
 }
 
+void RectObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  for (double v : {width, height, strokeWidth}) h.add(v);
+  h.add(fill);
+  h.add(stroke);
+}
+
 std::shared_ptr<CircleObject> CircleObject::create(double radius, Color fill) {
   auto c = std::shared_ptr<CircleObject>(new CircleObject());
   c->width = c->height = radius * 2;
@@ -110,6 +117,13 @@ void CircleObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   }
 }
 
+void CircleObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  for (double v : {width, height, strokeWidth}) h.add(v);
+  h.add(fill);
+  h.add(stroke);
+}
+
 std::shared_ptr<LineObject> LineObject::create(Point from, Point to, Color color, double width) {
   auto l = std::shared_ptr<LineObject>(new LineObject());
   l->points = {from, to};
@@ -127,6 +141,17 @@ double LineObject::getProp(Prop p) const {
 void LineObject::setProp(Prop p, double v) {
   if (p == Prop::StrokeWidth || p == Prop::Width) width = std::max(0.0, v);
   else DisplayObject::setProp(p, v);
+}
+
+void LineObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  h.add(width);
+  h.add(color);
+  h.add(uint64_t(points.size()));
+  for (const Point& p : points) {
+    h.add(p.x);
+    h.add(p.y);
+  }
 }
 
 Bounds LineObject::localBounds() const {

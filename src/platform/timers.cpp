@@ -1,5 +1,6 @@
 #include "platform/timers.h"
 
+#include <limits>
 #include <vector>
 
 namespace pf {
@@ -13,6 +14,12 @@ TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, i
   double period = delayMs < 0 ? 0 : delayMs;
   timers_[h] = Timer{period, now_ + period, iterations <= 0 ? 0 : iterations, std::move(fn)};
   return h;
+}
+
+double Timers::nextDueMs() const {
+  double first = std::numeric_limits<double>::infinity();
+  for (auto& [h, t] : timers_) first = std::min(first, t.due);
+  return first;
 }
 
 bool Timers::cancel(TimerHandle h) { return timers_.erase(h) != 0; }

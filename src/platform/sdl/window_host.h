@@ -11,6 +11,7 @@
 
 namespace pf {
 
+class FrameLoop;
 class RenderContext;
 
 // Runs the engine in an SDL window at 60 frames a second of the real clock. The mouse is finger 1;
@@ -48,6 +49,7 @@ class WindowHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderContext> rc_;
+  std::unique_ptr<FrameLoop> loop_;
   Uint64 start_ = 0;
   bool mouseDown_ = false;
   bool closed_ = false;
