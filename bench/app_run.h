@@ -12,13 +12,15 @@
 #include "platform/headless/headless_host.h"
 #include "platform/image.h"
 #include "platform/services.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/game_progress.h"
 #include "shell/game_scene_names.h"
 #include "shell/placeholder_game_scene.h"
 #include "shell/scene_main_menu.h"
+#include "shell/scene_more_apps.h"
+#include "shell/scene_parent_zone.h"
 #include "shell/scene_mid_game.h"
 
 namespace benchapp {
@@ -61,8 +63,8 @@ struct Screen {
 };
 inline std::vector<Screen> screens(App& app) {
   std::vector<Screen> out{{"main menu", shell::SceneMainMenu::kName},
-                          {"parent zone", shell::SceneMainMenu::kParentZone},
-                          {"more-apps page", shell::SceneMainMenu::kMoreApps}};
+                          {"parent zone", shell::SceneParentZone::kName},
+                          {"more-apps page", shell::SceneMoreApps::kName}};
   for (shell::GameKey k : shell::kShelfOrder) {
     std::string name = shell::gameSceneName(shell::keyName(k));
     bool standIn = dynamic_cast<shell::PlaceholderGameScene*>(app.scenes().scene(name).get()) != nullptr;

@@ -1,3 +1,3 @@
-#include "app_main.h"
+#include "launch/app_main.h"
 
 int main(int argc, char** argv) { return appMain(argc, argv); }

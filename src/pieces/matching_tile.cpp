@@ -2,7 +2,6 @@
 
 
 #include "platform/engine.h"
-#include "platform/guarded.h"
 #include "platform/log.h"
 #include "shell/sound/sound_module.h"
 
@@ -141,7 +140,7 @@ void MatchingTile::activate() {
   for (bool isLeft : {true, false}) {
     half(isLeft).setTouchListener([self, isLeft](const pf::TouchEvent& e) {
       if (auto tile = self.lock(); tile && !tile->removed())
-        pf::guarded("tile touch", [&] { tile->onTouch(isLeft, e); });
+        tile->onTouch(isLeft, e);
       return true;
     });
   }
@@ -243,7 +242,7 @@ void MatchingTile::snap(TileHalf& released) {
   released.transition = pf::transitions().to(ptrOf(released), placeProps(target).scale(scale_),
                                              over(kSnapMs, pf::Easing::InOutQuad, [self] {
                                                if (auto tile = self.lock(); tile && !tile->removed())
-                                                 pf::guarded("tile join", [&] { tile->finishJoin(); });
+                                                 tile->finishJoin();
                                              }));
 }
 
@@ -299,7 +298,7 @@ void MatchingTile::startVoice(TileHalf& h) {
     auto tile = self.lock();
     if (!tile || tile->removed()) return;
     auto& play = tile->half(isLeft).play;
-    if (play) pf::guarded("tile voice", play);
+    if (play) play();
   }));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/fault_guard.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -51,13 +52,7 @@ void AdvertNetworks::deliver(double nowMs) {
     if (it == listeners_.end() || !it->second) continue;
     // A copy: the listener may init its provider again and replace itself.
     AdvertListener listener = it->second;
-    try {
-      listener(p.event);
-    } catch (const std::exception& e) {
-      log(std::string("adverts: listener failed: ") + e.what());
-    } catch (...) {
-      log("adverts: listener failed");
-    }
+    guard("advert listener", [&] { listener(p.event); });
   }
 }
 

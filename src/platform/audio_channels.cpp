@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/fault_guard.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -55,13 +56,7 @@ void AudioChannels::deliver() {
   batch.swap(notices_);
   for (auto& n : batch) {
     if (!n.fn) continue;
-    try {
-      n.fn(n.done);
-    } catch (const std::exception& e) {
-      log(std::string("audio: completion handler failed: ") + e.what());
-    } catch (...) {
-      log("audio: completion handler failed");
-    }
+    guard("audio completion", [&] { n.fn(n.done); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/engine.h"
+#include "platform/fault_guard.h"
 #include "platform/render_context.h"
 
 namespace pf {
@@ -170,7 +171,7 @@ bool DisplayObject::deliverTouch(const TouchEvent& e) {
   if (removed_ || !touch_) return false;
   auto keep = shared_from_this();
   auto listener = touch_;  // the listener may replace or clear itself
-  return listener(e);
+  return guard("touch listener", [&] { return listener(e); });
 }
 
 std::shared_ptr<Group> Group::create(const std::string& name) {

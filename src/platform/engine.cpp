@@ -77,6 +77,7 @@ void Engine::render(RenderContext& rc) {
 
 void Engine::objectRemoved(DisplayObject* obj) {
   transitions_.cancelAll(obj);
+  timers_.cancelOwnedBy(obj);
   if (input_) input_->objectRemoved(obj);
 }
 

@@ -71,7 +71,7 @@ class Engine {
   Transitions transitions_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<SceneManager> scenes_;
-  ListenerList<FrameListener> frameListeners_;
+  ListenerList<FrameListener> frameListeners_{"frame listener"};
   std::vector<Service*> services_;
   Services* servicesSet_ = nullptr;
   double now_ = 0;

@@ -73,8 +73,8 @@ class Input {
   bool multitouch_ = false;
   int followed_ = 0;  // the finger followed while several-finger touch is off; 0 when none
   std::weak_ptr<DisplayObject> modal_;
-  ListenerList<TouchListener> screen_;
-  ListenerList<KeyListener> keys_;
+  ListenerList<TouchListener> screen_{"screen-wide touch listener"};
+  ListenerList<KeyListener> keys_{"key listener"};
 };
 
 }  // namespace pf

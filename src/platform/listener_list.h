@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fault_guard.h"
+
 namespace pf {
 
 using ListenerId = uint64_t;
@@ -14,6 +16,8 @@ using ListenerId = uint64_t;
 template <class Fn>
 class ListenerList {
  public:
+  // kind names the listeners in the console line of a failure ("frame listener").
+  explicit ListenerList(const char* kind) : kind_(kind) {}
   ListenerId add(Fn f) {
     ListenerId id = next_++;
     items_.emplace_back(id, std::move(f));
@@ -31,9 +35,9 @@ class ListenerList {
     for (auto& [id, fn] : snapshot) {
       if (!live(id)) continue;
       if constexpr (std::is_same_v<std::invoke_result_t<Fn&, Args...>, bool>) {
-        if (fn(args...)) return true;
+        if (guard(kind_, [&] { return fn(args...); })) return true;
       } else {
-        fn(args...);
+        guard(kind_, [&] { fn(args...); });
       }
     }
     return false;
@@ -43,6 +47,7 @@ class ListenerList {
   bool live(ListenerId id) const {
     return std::any_of(items_.begin(), items_.end(), [id](const auto& p) { return p.first == id; });
   }
+  const char* kind_;
   std::vector<std::pair<ListenerId, Fn>> items_;
   ListenerId next_ = 1;
 };

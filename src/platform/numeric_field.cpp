@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/guarded.h"
+#include "platform/fault_guard.h"
 #include "platform/input.h"
 #include "platform/text_input.h"
 
@@ -115,7 +115,7 @@ void NumericField::notify(const char* phase) {
   auto keep = shared_from_this();  // the listener may remove the field
   auto l = listener_;
   FieldInputEvent e{phase, text_};
-  guarded("text field listener", [&] { l(e); });
+  guard("text field listener", [&] { l(e); });
 }
 
 void NumericField::placeCaret() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fault_guard.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -49,7 +50,7 @@ void SceneManager::startPhase(Phase p, double now, double time) {
 }
 
 void SceneManager::update(double now) {
-  for (int guard = 0; guard < kMaxOpsPerFrame; ++guard) {
+  for (int n = 0; n < kMaxOpsPerFrame; ++n) {
     if (phase_ != Phase::Idle) {
       double p = phaseTime_ <= 0 ? 1 : std::clamp((now - phaseStart_) / phaseTime_, 0.0, 1.0);
       bool done = p >= 1 - kEpsilon;
@@ -102,11 +103,11 @@ void SceneManager::begin(Op& op, double now) {
 void SceneManager::makeView(Scene& s) {
   s.view_ = Group::create(s.name_);
   layer_->insert(s.view_);
-  s.onCreate();
+  guard("scene onCreate", [&] { s.onCreate(); });
 }
 
 void SceneManager::destroyView(Scene& s) {
-  s.onDestroy();
+  guard("scene onDestroy", [&] { s.onDestroy(); });
   if (s.view_) s.view_->removeSelf();
   s.view_.reset();
 }
@@ -115,8 +116,8 @@ void SceneManager::dropOverlayNow() {
   if (!overlay_) return;
   auto ov = overlay_;
   if (phase_ == Phase::OverlayIn || phase_ == Phase::OverlayOut) phase_ = Phase::Idle;
-  ov->onExit();
-  ov->onDidExit();
+  guard("scene onExit", [&] { ov->onExit(); });
+  guard("scene onDidExit", [&] { ov->onDidExit(); });
   destroyView(*ov);
   overlay_.reset();
   setModal_({});
@@ -130,9 +131,9 @@ void SceneManager::beginChange(Op& op, double now) {
   }
   dropOverlayNow();
   auto old = current_;
-  if (old) old->onExit();
+  if (old) guard("scene onExit", [&] { old->onExit(); });
   if (old == target) {
-    old->onDidExit();
+    guard("scene onDidExit", [&] { old->onDidExit(); });
     destroyView(*old);
     old.reset();
   }
@@ -147,7 +148,7 @@ void SceneManager::beginChange(Op& op, double now) {
     target->view_->toFront();
   }
   if (!target->view_) return;  // onCreate may have asked for nothing but removed its own view
-  target->onWillEnter();
+  guard("scene onWillEnter", [&] { target->onWillEnter(); });
   if (op.effect == Effect::Fade && op.time > 0) {
     if (target->view_) target->view_->alpha = 0;
     startPhase(Phase::ChangeOut, now, op.time / 2);
@@ -160,13 +161,13 @@ void SceneManager::beginChange(Op& op, double now) {
 void SceneManager::finishChange() {
   if (auto old = leaving_) {
     leaving_.reset();
-    old->onDidExit();
+    guard("scene onDidExit", [&] { old->onDidExit(); });
     if (purgePreviousOnChange) destroyView(*old);
     else if (old->view_) old->view_->isVisible = false;
   }
   if (current_) {
     if (current_->view_) current_->view_->alpha = 1;
-    current_->onEnter();
+    guard("scene onEnter", [&] { current_->onEnter(); });
   }
 }
 
@@ -182,7 +183,7 @@ void SceneManager::beginOpen(Op& op, double now) {
   }
   if (overlay_) {
     dropOverlayNow();
-    current_->onOverlayClosed();
+    guard("scene onOverlayClosed", [&] { current_->onOverlayClosed(); });
   }
   overlay_ = ov;
   ov->params_ = std::move(op.params);
@@ -190,8 +191,8 @@ void SceneManager::beginOpen(Op& op, double now) {
   makeView(*ov);
   if (!ov->view_) return;
   if (op.modal) setModal_(ov->view_);
-  ov->onWillEnter();
-  current_->onOverlayOpened();
+  guard("scene onWillEnter", [&] { ov->onWillEnter(); });
+  guard("scene onOverlayOpened", [&] { current_->onOverlayOpened(); });
   if (op.effect == Effect::Fade && op.time > 0) {
     ov->view_->alpha = 0;
     startPhase(Phase::OverlayIn, now, op.time);
@@ -203,12 +204,12 @@ void SceneManager::beginOpen(Op& op, double now) {
 void SceneManager::finishOpen() {
   if (!overlay_) return;
   if (overlay_->view_) overlay_->view_->alpha = 1;
-  overlay_->onEnter();
+  guard("scene onEnter", [&] { overlay_->onEnter(); });
 }
 
 void SceneManager::beginClose(Op& op, double now) {
   if (!overlay_) return;
-  overlay_->onExit();
+  guard("scene onExit", [&] { overlay_->onExit(); });
   if (op.effect == Effect::Fade && op.time > 0) startPhase(Phase::OverlayOut, now, op.time);
   else finishClose();
 }
@@ -216,11 +217,11 @@ void SceneManager::beginClose(Op& op, double now) {
 void SceneManager::finishClose() {
   auto ov = overlay_;
   if (!ov) return;
-  ov->onDidExit();
+  guard("scene onDidExit", [&] { ov->onDidExit(); });
   destroyView(*ov);
   overlay_.reset();
   setModal_({});
-  if (current_) current_->onOverlayClosed();
+  if (current_) guard("scene onOverlayClosed", [&] { current_->onOverlayClosed(); });
 }
 
 }  // namespace pf

@@ -1,6 +1,6 @@
 #include "platform/text_input.h"
 
-#include "platform/guarded.h"
+#include "platform/fault_guard.h"
 #include "platform/numeric_field.h"
 
 namespace pf {
@@ -40,7 +40,7 @@ void TextInput::setHooks(std::function<void()> start, std::function<void()> stop
 }
 
 void TextInput::callHook(const std::function<void()>& hook) {
-  if (hook) guarded("text input hook", hook);
+  if (hook) guard("text input hook", hook);
 }
 
 void TextInput::typeText(const std::string& utf8) {

@@ -3,6 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/fault_guard.h"
+
 namespace pf {
 
 namespace {
@@ -92,7 +94,7 @@ void Transitions::update(double nowMs) {
     if (done) {
       auto cb = std::move(r.opt.onComplete);
       running_.erase(it);
-      if (cb) cb();
+      if (cb) guard("transition end", cb);
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "platform/guarded.h"
+#include "platform/fault_guard.h"
 
 namespace pf {
 
@@ -46,7 +46,7 @@ void ValueTween::begin(ValueTweenOptions opt, double target) {
   durationMs_ = std::max(0.0, opt.time) * 1000;
   easing_ = opt.easing;
   onComplete_ = std::move(opt.onComplete);
-  guarded("value tween", [&] { from_ = get_(); });
+  guard("value tween", [&] { from_ = get_(); });
   engine_ = e;
   lastMs_ = e->now();
   // The engine's listener keeps the tween alive until it ends, whether or not the caller keeps it.
@@ -71,13 +71,13 @@ void ValueTween::frame(double nowMs) {
   double p = durationMs_ <= 0 ? 1 : elapsedMs_ / durationMs_;
   if (p < 1 - kEpsilon) {
     double k = ease(easing_, p);
-    guarded("value tween", [&] { set_(from_ + (to_ - from_) * k); });
+    guard("value tween", [&] { set_(from_ + (to_ - from_) * k); });
     return;
   }
-  guarded("value tween", [&] { set_(to_); });
+  guard("value tween", [&] { set_(to_); });
   auto done = std::move(onComplete_);
   stop();
-  if (done) guarded("value tween completion", done);
+  if (done) guard("value tween completion", done);
 }
 
 void ValueTween::pause() {

@@ -1,8 +1,5 @@
 #include "shell/back_key.h"
 
-#include <exception>
-
-#include "platform/log.h"
 #include "shell/app_state.h"
 
 namespace shell {
@@ -12,15 +9,11 @@ bool onBackKey(const pf::KeyEvent& event) {
   // A copy runs, so that an action that clears or refills the slot does not destroy itself mid-call.
   std::function<void()> action = app().backButtonCallback;
   if (!action) return true;
-  try {
-    action();
-  } catch (const std::exception& e) {
-    pf::log(std::string("back key: the action failed: ") + e.what());
-  } catch (...) {
-    pf::log("back key: the action failed");
-  }
-  // Emptied after the call, so a filling made by the action itself is lost.
-  app().backButtonCallback = nullptr;
+  // Emptied after the call (also when it fails), so a filling made by the action itself is lost.
+  struct EmptySlot {
+    ~EmptySlot() { app().backButtonCallback = nullptr; }
+  } emptyAfter;
+  action();
   return true;
 }
 

@@ -3,9 +3,7 @@
 #include <cctype>
 
 #include "platform/engine.h"
-#include "shell/app_state.h"
 #include "shell/game_scene_names.h"
-#include "shell/go_home.h"
 
 namespace shell {
 
@@ -19,7 +17,7 @@ std::string PlaceholderGameScene::title(GameKey key) {
 void PlaceholderGameScene::onCreate() {
   const pf::Display& d = pf::display();
   double w = d.contentWidth(), h = d.contentHeight();
-  std::string text = title(key_);
+  std::string text = title(gameKey());
 
   shadow_ = pf::TextObject::create(text, "ComicSansMS-Bold", 60);
   shadow_->setColor(pf::Color{45, 42, 74, 90});
@@ -31,26 +29,13 @@ void PlaceholderGameScene::onCreate() {
   title_->setPosition(w / 2, h / 2 - 20);
   view()->insert(title_);
 
-  homeButton_ = ButtonBuy::create("gfx/main_menu/home.png", 107, 135, goHome);
-  homeButton_->setPosition(w - 30, h - 30);
-  view()->insert(homeButton_);
-}
-
-void PlaceholderGameScene::onEnter() {
-  homeButton_->activate();
-  app().backButtonCallback = goHome;
-}
-
-void PlaceholderGameScene::onExit() {
-  homeButton_->deactivate();
-  app().backButtonCallback = nullptr;
+  makeHomeButton(w - 30, h - 30, 0.5);
 }
 
 void PlaceholderGameScene::onDestroy() {
-  if (homeButton_) homeButton_->remove();
+  GameScene::onDestroy();
   if (title_) title_->removeSelf();
   if (shadow_) shadow_->removeSelf();
-  homeButton_.reset();
   title_.reset();
   shadow_.reset();
 }

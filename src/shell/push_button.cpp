@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/guarded.h"
 
 namespace shell {
 
@@ -91,7 +90,7 @@ bool PushButton::onTouch(const pf::TouchEvent& e) {
   letGo();
   if (act && action_) {
     auto action = action_;  // the action may remove this button
-    pf::guarded("button action", action);
+    action();
   }
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "shell/parental_popup.h"
+#include "shell/scene_parent_zone.h"
+#include "shell/scene_more_apps.h"
 #include "shell/app_state.h"
 #include "shell/game_scene_names.h"
 #include "shell/settings.h"
@@ -89,16 +92,16 @@ void SceneMainMenu::buildTopButtons() {
   moreAppsButton_.reset();
   if (!settings().ParentalPopupCheck) {
     moreAppsButton_ = ButtonImage::create(
-        sheet_, "b_more_apps", [] { pf::scenes().changeScene(kMoreApps, pf::Effect::Fade, 200); });
+        sheet_, "b_more_apps", [] { pf::scenes().changeScene(SceneMoreApps::kName, pf::Effect::Fade, 200); });
     moreAppsButton_->setPosition(d.contentWidth() - 40 - d.screenOriginX(), 26 + d.screenOriginY());
     view()->insert(moreAppsButton_);
   }
 }
 
 void SceneMainMenu::openParentZone() {
-  pending_ = kParentZone;
+  pending_ = SceneParentZone::kName;
   if (settings().ParentalPopupCheck) {
-    pf::scenes().openOverlay(kParentalGate, pf::Effect::Fade, 250, true);
+    pf::scenes().openOverlay(ParentalPopup::kName, pf::Effect::Fade, 250, true);
     return;
   }
   std::string destination = std::move(pending_);

@@ -16,9 +16,6 @@ namespace shell {
 class SceneMainMenu : public pf::Scene {
  public:
   static constexpr const char* kName = "SceneMainMenu";
-  static constexpr const char* kParentZone = "SceneParentZone";
-  static constexpr const char* kMoreApps = "SceneMoreApps";
-  static constexpr const char* kParentalGate = "ParentalPopup";
 
   void onCreate() override;
   void onEnter() override;

@@ -10,6 +10,7 @@
 #include "memory_use.h"
 #include "monkey.h"
 #include "platform/engine.h"
+#include "platform/fault_guard.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/recording_advert_service.h"
 #include "platform/headless/recording_audio_service.h"
@@ -17,7 +18,7 @@
 #include "platform/native_services.h"
 #include "platform/services.h"
 #include "platform/text_input.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/go_home.h"
@@ -73,7 +74,7 @@ std::string SoakReport::describe() const {
   s << "\noverlays opened:";
   for (auto& [name, n] : overlays) s << " " << name << " x" << n;
   s << "\n" << quitRequests << " requests to close the app, " << linksOpened << " links or popups, " << consoleLines
-    << " console lines\n";
+    << " console lines, " << faults << " failed callbacks\n";
   s << "memory at rest on the menu (events: heap, resident):";
   for (const MemorySample& m : memory) s << " " << m.events << ": " << m.heap / 1024 << " KiB, " << m.resident / 1024 << " KiB;";
   if (!memory.empty()) {
@@ -99,6 +100,7 @@ SoakReport runSoak(const SoakOptions& o) {
   else if (const char* r = std::getenv("LL_RESOURCES")) cl.host.resourceDir = r;
 
   shell::app().reset();
+  unsigned long faultsBefore = pf::faultCount();
   {
     pf::HeadlessHost host(shell::screenSetupFor(cl.host));
     pf::Services services = pf::makeRecordingServices(cl.host);
@@ -175,6 +177,7 @@ SoakReport runSoak(const SoakOptions& o) {
     report.waits = c.waits;
     report.virtualMs = host.now();
     report.quitRequests = counted.quits;
+    report.faults = pf::faultCount() - faultsBefore;
     report.linksOpened = counted.links;
     report.lastConsole.assign(console.begin(), console.end());
     pf::setLogSink(nullptr);

@@ -35,6 +35,8 @@ struct SoakReport {
   // Entries of each scene and overlay.
   std::map<std::string, long> scenes, overlays;
   long quitRequests = 0, linksOpened = 0, consoleLines = 0;
+  // Callbacks that threw (caught by the engine): any is a fault of the app.
+  unsigned long faults = 0;
   // Everything a check found still running after the app went home, with when.
   std::vector<std::string> leftovers;
   // At each check, the app at rest on the menu.

@@ -31,6 +31,7 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
     std::cout << run.device << ", seed " << run.seed << ":\n" << r.describe();
     events += r.events;
     EXPECT_TRUE(r.leftovers.empty()) << r.describe();
+    EXPECT_EQ(r.faults, 0u) << r.describe();
     for (auto& [name, n] : r.scenes) reached.insert(name);
     for (auto& [name, n] : r.overlays) reached.insert(name);
   }

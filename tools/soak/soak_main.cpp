@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
       std::ofstream(file) << "seed " << so.seed << " on " << so.device << ", edition " << so.edition << ":\n"
                           << r.describe() << (grew ? "HEAP GREW BY 5 % OR MORE AFTER THE WARM-UP\n" : "");
       // A normal exit, so that the leak checker of the sanitizer build runs.
-      std::exit(r.leftovers.empty() && !grew ? 0 : 3);
+      std::exit(r.leftovers.empty() && !grew && r.faults == 0 ? 0 : 3);
     }
     children.push_back(pid);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/text_input.h"
 #include "support/host_fixture.h"
+#include "support/fault_watch.h"
 
 using namespace pf;
 
@@ -153,6 +154,7 @@ TEST_F(NumericFieldTest, InputArrivingInsideTheListenerWaitsForItToReturn) {
 }
 
 TEST_F(NumericFieldTest, AThrowingListenerStopsAtTheBoundary) {
+  testsupport::ExpectedFaults faults;
   field->setInputListener([](const FieldInputEvent&) { throw std::runtime_error("bad listener"); });
   textInput().typeText("7");
   EXPECT_EQ(field->text(), "7");

@@ -6,6 +6,7 @@
 
 #include "platform/shapes.h"
 #include "support/host_fixture.h"
+#include "support/fault_watch.h"
 
 using namespace pf;
 
@@ -174,6 +175,7 @@ TEST_F(ValueTweenTest, CancelLeavesTheValueAndSkipsTheCallback) {
 }
 
 TEST_F(ValueTweenTest, CallbackMayStartTheNextTweenAndAThrowStopsAtTheBoundary) {
+  testsupport::ExpectedFaults faults;
   auto r = rect();
   ValueTween::to(r, Prop::X, 50, {.time = 0.5, .onComplete = [&] {
                                      ValueTween::to(r, Prop::X, 0, {.time = 0.5, .onComplete = [] {

@@ -9,6 +9,7 @@
 #include "platform/scroll_view.h"
 #include "platform/shapes.h"
 #include "shell/components/components_fixture.h"
+#include "support/fault_watch.h"
 
 using namespace shell;
 using components::ComponentsTest;
@@ -226,6 +227,7 @@ TEST_F(PushButtonTest, AnActionMayRemoveItsOwnButton) {
 }
 
 TEST_F(PushButtonTest, AnActionThatThrowsStopsAtTheButton) {
+  testsupport::ExpectedFaults faults;
   auto b = ButtonBuy::create("gfx/main_menu/home.png", 100, 100, [] { throw std::runtime_error("no shop today"); });
   b->setPosition(kX, kY);
   engine().stage()->insert(b);

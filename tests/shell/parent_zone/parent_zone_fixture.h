@@ -11,7 +11,7 @@
 #include "platform/headless/recording_audio_service.h"
 #include "platform/headless/recording_native_services.h"
 #include "platform/json.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/scene_parent_zone.h"

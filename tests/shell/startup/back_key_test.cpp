@@ -5,6 +5,7 @@
 #include "shell/back_key.h"
 #include "shell/go_home.h"
 #include "shell_fixture.h"
+#include "support/fault_watch.h"
 
 namespace {
 
@@ -77,8 +78,10 @@ TEST_F(BackKeyTest, AnActionThatRefillsTheSlotLosesTheFilling) {
 }
 
 TEST_F(BackKeyTest, AFailingActionStaysInsideTheListener) {
+  testsupport::ExpectedFaults faults;
   app().backButtonCallback = [] { throw std::runtime_error("boom"); };
-  EXPECT_TRUE(host->key("back", "up"));
+  host->key("back", "up");
+  EXPECT_EQ(faults.count(), 1u);
   EXPECT_FALSE(app().backButtonCallback);
   EXPECT_TRUE(host->consoleHas("boom"));
 }

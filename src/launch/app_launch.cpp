@@ -1,4 +1,4 @@
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 
 #include <algorithm>
 #include <ostream>
@@ -8,6 +8,7 @@
 #include "pieces/tile_test_scene.h"
 #include "platform/log.h"
 #include "shell/app_state.h"
+#include "shell/app_state_json.h"
 #include "shell/display_config.h"
 #include "shell/font_table.h"
 #include "shell/shell_scenes.h"
@@ -47,6 +48,10 @@ void launch(const CommandLine& cl, double clockSeconds) {
 }
 
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
+  if (cmd == "state") {
+    out << appStateJson().dump() << "\n";
+    return true;
+  }
   return false;
 }
 

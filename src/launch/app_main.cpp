@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "launch/app_main.h"
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/window_host.h"
 #include "platform/text_input.h"
-#include "shell/app_launch.h"
+#include "launch/app_launch.h"
 #include "shell/command_line.h"
 
 namespace {

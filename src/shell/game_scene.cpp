@@ -1,0 +1,119 @@
+#include "shell/game_scene.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "shell/app_state.h"
+#include "shell/go_home.h"
+
+namespace shell {
+
+GameProgress& GameScene::record() const { return app().progress(key_); }
+
+void GameScene::onWillEnter() {
+  if (app().AdsController) app().AdsController->showBanner();
+}
+
+void GameScene::onEnter() {
+  if (usesMultitouch) setMultitouch(true);
+  if (homeButton_) homeButton_->activate();
+  app().backButtonCallback = goHome;
+}
+
+void GameScene::onExit() {
+  setMultitouch(false);
+  if (homeButton_) homeButton_->deactivate();
+  app().backButtonCallback = nullptr;
+}
+
+void GameScene::onDidExit() {
+  cancelPendingTimers();
+  cancelFading();
+}
+
+void GameScene::onDestroy() {
+  if (homeButton_) homeButton_->remove();
+  homeButton_.reset();
+}
+
+void GameScene::onOverlayOpened() {
+  setMultitouch(false);
+  if (homeButton_) {
+    homeButton_->deactivate();
+    homeButton_->isVisible = false;
+  }
+}
+
+void GameScene::onOverlayClosed() {
+  if (usesMultitouch) setMultitouch(true);
+  if (homeButton_) homeButton_->activate();
+  if (bannerOnOverlayClosed && app().AdsController) app().AdsController->showBanner();
+}
+
+size_t GameScene::pendingTimerCount() const {
+  return std::count_if(pendingTimers_.begin(), pendingTimers_.end(),
+                       [](pf::TimerHandle h) { return pf::timers().active(h); });
+}
+
+size_t GameScene::fadingCount() const {
+  return std::count_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return f.obj != nullptr; });
+}
+
+void GameScene::makeHomeButton(double x, double y, double scale) {
+  if (homeButton_) homeButton_->remove();
+  homeButton_ = ButtonBuy::create("gfx/main_menu/home.png", 107, 135, goHome, scale);
+  homeButton_->setPosition(x, y);
+  if (view()) view()->insert(homeButton_);
+}
+
+pf::TimerHandle GameScene::later(double ms, std::function<void()> fn, int iterations) {
+  std::erase_if(pendingTimers_, [](pf::TimerHandle h) { return !pf::timers().active(h); });
+  pf::TimerHandle h = pf::timers().performWithDelay(ms, std::move(fn), iterations, view());
+  if (h) pendingTimers_.push_back(h);
+  return h;
+}
+
+void GameScene::cancelTimer(pf::TimerHandle h) {
+  pf::timers().cancel(h);
+  std::erase(pendingTimers_, h);
+}
+
+void GameScene::cancelPendingTimers() {
+  auto timers = std::move(pendingTimers_);
+  pendingTimers_.clear();
+  for (pf::TimerHandle h : timers) pf::timers().cancel(h);
+}
+
+void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
+  if (!obj || obj->removed()) return;
+  auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
+  if (slot == fadingObjects_.end()) slot = fadingObjects_.insert(fadingObjects_.end(), Fading{});
+  size_t index = static_cast<size_t>(slot - fadingObjects_.begin());
+  pf::transitions().cancelAll(obj.get());
+  pf::TweenOptions opt;
+  opt.time = 500;
+  opt.delay = delayMs;
+  std::weak_ptr<pf::DisplayObject> weak = obj;
+  opt.onComplete = [this, index, weak] {
+    if (auto o = weak.lock()) o->removeSelf();
+    if (index < fadingObjects_.size() && fadingObjects_[index].obj == weak.lock()) fadingObjects_[index] = {};
+  };
+  slot->obj = obj;
+  slot->fade = pf::transitions().to(obj, pf::Props{}.alpha(0), std::move(opt));
+}
+
+void GameScene::cancelFading() {
+  auto fading = std::move(fadingObjects_);
+  fadingObjects_.clear();
+  for (auto& f : fading) {
+    if (!f.obj) continue;
+    pf::transitions().cancel(f.fade);
+    f.obj->removeSelf();
+  }
+}
+
+void GameScene::setMultitouch(bool on) {
+  if (pf::Engine* e = pf::Engine::current()) e->input().setMultitouch(on);
+}
+
+}  // namespace shell

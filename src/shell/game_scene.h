@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/display_object.h"
+#include "platform/scene.h"
+#include "platform/timers.h"
+#include "platform/transitions.h"
+#include "shell/game_progress.h"
+#include "shell/push_button.h"
+
+namespace shell {
+
+// What every game scene shares: its progress record, the home button, the back-key slot, several-finger
+// touch, the banner, the overlay handlers, the timers it keeps pending and the objects it fades out.
+// A game overrides the handlers it needs and calls these where its rules agree.
+//
+// Defaults:
+//   onWillEnter      asks for the banner
+//   onEnter          several-finger touch on (when the game uses it), home button on, back key -> goHome
+//   onExit           several-finger touch off, home button off, back key cleared
+//   onDidExit        cancels every pending timer and every fade of fadingObjects (removing the objects)
+//   onDestroy        removes the home button
+//   onOverlayOpened  several-finger touch off, home button off and hidden
+//   onOverlayClosed  several-finger touch on (when the game uses it), home button on; the banner again
+//                    when the game asks for it then
+class GameScene : public pf::Scene {
+ public:
+  explicit GameScene(GameKey key) : key_(key) {}
+
+  GameKey gameKey() const { return key_; }
+  // The game's record: `lvl` says where it resumes, `completed` how much is done.
+  GameProgress& record() const;
+
+  void onWillEnter() override;
+  void onEnter() override;
+  void onExit() override;
+  void onDidExit() override;
+  void onDestroy() override;
+  void onOverlayOpened() override;
+  void onOverlayClosed() override;
+
+  // Timers and fades still running (tests check that leaving stops them).
+  size_t pendingTimerCount() const;
+  size_t fadingCount() const;
+
+ protected:
+  // The home button: "gfx/main_menu/home.png", 107 x 135 at the given scale, centred at (x, y) on top of
+  // the view; its action is goHome.
+  void makeHomeButton(double x, double y, double scale = 0.25);
+  const std::shared_ptr<ButtonBuy>& homeButton() const { return homeButton_; }
+
+  // A timer kept in pendingTimers and owned by the view: cancelled in onDidExit, and with the view.
+  pf::TimerHandle later(double ms, std::function<void()> fn, int iterations = 1);
+  void cancelTimer(pf::TimerHandle h);
+  void cancelPendingTimers();
+
+  // Fades the object out over 500 ms after the delay, then removes it; onDidExit cancels the fade and
+  // removes the object at once.
+  void disappear(const pf::ObjectPtr& obj, double delayMs = 0);
+  void cancelFading();
+
+  void setMultitouch(bool on);
+
+  // The tracing game follows one finger only.
+  bool usesMultitouch = true;
+  // Games that ask for the banner again when an overlay closes.
+  bool bannerOnOverlayClosed = false;
+
+ private:
+  struct Fading {
+    pf::ObjectPtr obj;
+    pf::TransitionHandle fade = 0;
+  };
+  GameKey key_;
+  std::shared_ptr<ButtonBuy> homeButton_;
+  std::vector<pf::TimerHandle> pendingTimers_;
+  std::vector<Fading> fadingObjects_;
+};
+
+}  // namespace shell
