@@ -54,13 +54,32 @@ bool FileSystem::exists(Folder f, const std::string& name) const {
   return p && ::stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+// The folder of a path, and the temporary file that a write of it goes through.
+struct WritePaths {
+  std::string dir, temp;
+};
+WritePaths writePaths(const std::string& target) {
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  return {dir, (slash == std::string::npos ? "" : dir + "/") + "." + base + ".tmp"};
+}
+}  // namespace
+
+void FileSystem::removeLeftoverOfWrite(Folder f, const std::string& name) {
+  auto target = path(f, name);
+  if (!target) return;
+  std::string temp = writePaths(*target).temp;
+  struct stat st {};
+  if (::stat(temp.c_str(), &st) != 0) return;
+  if (ops_->remove(temp)) log("files: removed " + temp + ", left by a write that did not finish");
+}
+
 bool FileSystem::write(Folder f, const std::string& name, const std::string& text) {
   auto target = path(f, name);
   if (!target) return false;
-  size_t slash = target->rfind('/');
-  std::string dir = slash == std::string::npos ? "." : target->substr(0, slash == 0 ? 1 : slash);
-  std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
-  std::string temp = (slash == std::string::npos ? "" : dir + "/") + "." + base + ".tmp";
+  auto [dir, temp] = writePaths(*target);
 
   auto fail = [&](const char* step) {
     log("files: writing " + *target + " failed at " + step);

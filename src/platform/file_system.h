@@ -32,6 +32,9 @@ class FileSystem {
   // the folder synced. A failure before the rename leaves the old file whole and no temporary file.
   // False also when the final folder sync fails: the new text is then in place but maybe not on disk.
   bool write(Folder f, const std::string& name, const std::string& text);
+  // Removes the temporary file that a write of the name interrupted by a power cut, or one that could
+  // not clean up after itself, left behind.
+  void removeLeftoverOfWrite(Folder f, const std::string& name);
   bool remove(Folder f, const std::string& name);
   // Replaces any file of the new name.
   bool rename(Folder f, const std::string& from, const std::string& to);

@@ -44,6 +44,7 @@ void Serialization::keepAside() {
 
 std::optional<pf::Json> Serialization::loadUserData() {
   if (!files_) return std::nullopt;
+  files_->removeLeftoverOfWrite(pf::Folder::Documents, kFileName);
   pf::log("LoadFrom: " + fullPath(pf::Folder::Documents, kFileName));
   std::optional<pf::Json> record;
   if (std::optional<std::string> text = files_->read(pf::Folder::Documents, kFileName)) {

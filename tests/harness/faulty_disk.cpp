@@ -138,7 +138,7 @@ bool FaultyDisk::syncFolder(const std::string& folder) {
 }
 
 bool FaultyDisk::remove(const std::string& path) {
-  if (next("remove") != Outcome::Run) return false;
+  if (next("remove") != Outcome::Run || failRemovals_) return false;
   std::string name = nameIn(path);
   if (name.empty() || !real_.remove(path)) return false;
   names_.erase(name);

@@ -35,6 +35,8 @@ class FaultyDisk : public pf::FileOps {
   // Steps are counted from 1 over every call through this layer.
   void failAt(int step) { failAt_ = step; }
   void cutAt(int step) { cutAt_ = step; }
+  // Every removal fails as well (the temporary file of a failed save stays behind).
+  void failRemovals() { failRemovals_ = true; }
   int steps() const { return int(log_.size()); }
   // "open", "write", ... in the order they were called (a step cut or failed included).
   const std::vector<std::string>& stepLog() const { return log_; }
@@ -74,6 +76,7 @@ class FaultyDisk : public pf::FileOps {
   int nextFile_ = 1;
   int failAt_ = 0, cutAt_ = 0;
   bool lost_ = false;
+  bool failRemovals_ = false;
 };
 
 }  // namespace harness

@@ -43,9 +43,11 @@ struct Plan {
   enum Kind { None, Fail, Cut } kind = None;
   int step = 0;
   bool retry = false;  // after a failed save, the app saves again and that one goes through
+  bool removalsFail = false;  // and the failed save cannot remove its temporary file
   std::string describe() const {
     std::ostringstream s;
-    s << (kind == Fail ? "fail" : kind == Cut ? "cut" : "no fault") << " at step " << step << (retry ? ", retried" : "");
+    s << (kind == Fail ? "fail" : kind == Cut ? "cut" : "no fault") << " at step " << step << (retry ? ", retried" : "")
+      << (removalsFail ? ", removal failing" : "");
     return s.str();
   }
 };
@@ -118,6 +120,8 @@ class SaveFaultsTest : public shelltest::ShellHostTest {
     Json found;
     bool unreadable = false;
     std::vector<std::string> steps;
+    // Files other than the record (and records kept aside) after the next start.
+    std::vector<std::string> strays;
   };
 
   Run run(const Scenario& s, const Plan& plan, std::optional<PowerLoss> loss, const Decorate& decorate) {
@@ -125,6 +129,7 @@ class SaveFaultsTest : public shelltest::ShellHostTest {
     auto disk = std::make_shared<FaultyDisk>(docs.path());
     if (plan.kind == Plan::Fail) disk->failAt(plan.step);
     if (plan.kind == Plan::Cut) disk->cutAt(plan.step);
+    if (plan.removalsFail) disk->failRemovals();
     std::shared_ptr<pf::FileOps> ops = decorate ? decorate(disk) : disk;
     if (s.savesAtStartUp) {
       startApp(ops);
@@ -139,6 +144,8 @@ class SaveFaultsTest : public shelltest::ShellHostTest {
     stopApp();
     if (loss) disk->restore(*loss);
     r.found = freshStart(&r.unreadable);
+    for (const std::string& name : docs.names())
+      if (name != "userData.json" && name.rfind("userData.json.corrupt-", 0) != 0) r.strays.push_back(name);
     return r;
   }
 
@@ -158,6 +165,7 @@ class SaveFaultsTest : public shelltest::ShellHostTest {
       Run r = run(s, plan, loss, decorate);
       std::string where = plan.describe() + (loss ? std::string(", then ") + harness::powerLossName(*loss) : "");
       if (r.unreadable) out.push_back(where + ": the next start found an unreadable file");
+      if (!r.strays.empty()) out.push_back(where + ": the next start left " + r.strays.front() + " behind");
       if (mustBeNew && r.found != after)
         out.push_back(where + ": the next start did not find the new record but " + r.found.dump());
       else if (r.found != before && r.found != after)
@@ -169,6 +177,7 @@ class SaveFaultsTest : public shelltest::ShellHostTest {
         judge({Plan::Fail, step}, loss, false);
         if (!s.savesAtStartUp) judge({Plan::Fail, step, true}, loss, true);
       }
+      judge({Plan::Fail, step, false, true}, std::nullopt, false);
       judge({Plan::Fail, step}, std::nullopt, false);
     }
     // A save that has returned stays made, whatever the power does next.
