@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
-#include "platform/services.h"
 #include "platform/shapes.h"
-#include "shell/app_launch.h"
-#include "shell/app_state.h"
-#include "shell/command_line.h"
 #include "shell/scene_main_menu.h"
-#include "support/temp_folder.h"
+#include "shell/scene_more_apps.h"
+#include "support/app_fixture.h"
 
 namespace {
 
@@ -25,41 +20,24 @@ pf::Point centreOf(pf::HeadlessHost& host, const std::string& name) {
   return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
-// The app as the headless program starts it, on a host that presents as the window does: after every
-// frame that changed the screen.
-class StillScreenTest : public ::testing::Test {
+// The app on a host that presents as the window does: after every frame that changed the screen.
+class StillScreenTest : public apptest::AppFixture {
  protected:
   void SetUp() override {
-    shell::app().reset();
-    const char* res = std::getenv("LL_RESOURCES");
-    ASSERT_TRUE(res) << "LL_RESOURCES is not set";
-    shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", "android", "--seed", "1"});
-    cl.host.resourceDir = res;
-    cl.host.documentsDir = docs.path();
-    host = std::make_unique<pf::HeadlessHost>(shell::screenSetupFor(cl.host));
-    host->attachServices(pf::makeRecordingServices(cl.host));
-    host->setPresenting(true);
-    shell::launch(cl, 0);
-    for (int i = 0; i < 600 && (pf::scenes().currentSceneName() != shell::SceneMainMenu::kName || pf::scenes().busy()); ++i)
-      host->advance(100);
-    ASSERT_EQ(pf::scenes().currentSceneName(), shell::SceneMainMenu::kName);
-    host->advance(5000);  // whatever the menu starts on its way in has run out
+    start({.device = "android"});
+    host().setPresenting(true);
+    advance(5000);  // whatever the menu starts on its way in has run out
+    ASSERT_EQ(scene(), shell::SceneMainMenu::kName);
   }
-  void TearDown() override {
-    host.reset();
-    shell::app().reset();
-  }
-  testsupport::TempFolder docs;
-  std::unique_ptr<pf::HeadlessHost> host;
 };
 
 TEST_F(StillScreenTest, AStillMenuPresentsNothingForASecond) {
-  ASSERT_GT(host->presents(), 0u);
-  uint64_t presents = host->presents(), frames = host->engine().frameNumber();
-  host->advance(1000);
-  EXPECT_EQ(host->presents(), presents);
+  ASSERT_GT(host().presents(), 0u);
+  uint64_t presents = host().presents(), frames = host().engine().frameNumber();
+  host().advance(1000);
+  EXPECT_EQ(host().presents(), presents);
   // Only the frame that brings the engine's clock to the end of the second ran: nothing was due.
-  EXPECT_LE(host->engine().frameNumber(), frames + 1);
+  EXPECT_LE(host().engine().frameNumber(), frames + 1);
 }
 
 struct Change {
@@ -73,16 +51,16 @@ class StillScreenChangeTest : public StillScreenTest, public ::testing::WithPara
 
 TEST_P(StillScreenChangeTest, PresentsAgainExactlyWhenTheScreenChanged) {
   const Change& c = GetParam();
-  uint64_t before = host->presents();
-  c.make(*host);
-  host->advance(100);
-  if (c.visible) EXPECT_GT(host->presents(), before);
-  else EXPECT_EQ(host->presents(), before);
+  uint64_t before = host().presents();
+  c.make(host());
+  host().advance(100);
+  if (c.visible) EXPECT_GT(host().presents(), before);
+  else EXPECT_EQ(host().presents(), before);
   // And still again once it is over.
-  host->advance(3000);
-  uint64_t settled = host->presents();
-  host->advance(1000);
-  EXPECT_EQ(host->presents(), settled);
+  host().advance(3000);
+  uint64_t settled = host().presents();
+  host().advance(1000);
+  EXPECT_EQ(host().presents(), settled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                  h.touch(1, pf::TouchPhase::Began, p.x, p.y);
                }, true},
         Change{"a scene change", [](pf::HeadlessHost& h) {
-                 h.engine().scenes().changeScene(shell::SceneMainMenu::kMoreApps, pf::Effect::Fade, 200);
+                 h.engine().scenes().changeScene(shell::SceneMoreApps::kName, pf::Effect::Fade, 200);
                }, true},
         Change{"a property set to the value it has", [](pf::HeadlessHost& h) {
                  h.engine().timers().performWithDelay(10, [&h] {
