@@ -137,8 +137,39 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
     bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
     if (aligned && !upright) v[2].position.x += 0.01f;
   }
+  if (!tex && software_ && fillUpright(mode, corners, c)) return;
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   triangles(tex, mode, v, 4, idx, 6);
+}
+
+// The software renderer fills the triangles of a blended quad through a temporary picture that it
+// then blends: a full-screen background costs some milliseconds that a filled rectangle does not.
+bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Color c) {
+  double s = display_.contentScale();
+  double ox = display_.screenOriginX(), oy = display_.screenOriginY();
+  double px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = (corners[i].x - ox) * s;
+    py[i] = (corners[i].y - oy) * s;
+  }
+  auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+  bool upright = near(py[0], py[1]) && near(py[3], py[2]) && near(px[0], px[3]) && near(px[1], px[2]);
+  if (!upright) return false;
+  int x0 = int(std::lround(std::min(px[0], px[1]))), x1 = int(std::lround(std::max(px[0], px[1])));
+  int y0 = int(std::lround(std::min(py[0], py[3]))), y1 = int(std::lround(std::max(py[0], py[3])));
+  if (x1 <= x0 || y1 <= y0) return false;
+  flush();
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetRenderDrawBlendMode(r_, sdlBlend(mode));
+  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(r_, &r);
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{nullptr, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{{float(px[i]), float(py[i])}, c, {0, 0}});
+    recording_->push_back(std::move(b));
+  }
+  return true;
 }
 
 void RenderContext::picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4],
@@ -174,8 +205,11 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   flush();
   SDL_Texture* use = t.tex;
   const SDL_Rect* from = &src;
-  if (src.w != dst.w || src.h != dst.h) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h)) {
+  // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
+  // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
+  bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
+  if (src.w != dst.w || src.h != dst.h || faded) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
       use = p;
       from = nullptr;
     }
@@ -195,13 +229,14 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   return true;
 }
 
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h) {
-  Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h}];
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
+  Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
   if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
-  SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;

@@ -67,14 +67,16 @@ class RenderContext {
   // The software renderer's path for an upright picture: a plain copy of a picture already at its size
   // on screen. False when the quad is turned, mirrored or not on the software renderer.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h);
+  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
+  bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   void dropPrepared();
 
-  // One picture part at one size on screen, once it was asked for twice (a size that changes every
-  // frame, as in a pulse, is drawn scaled instead).
+  // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
+  // once it was asked for twice; a size that changes every frame, as in a pulse, is drawn scaled.
   struct PreparedKey {
     uint64_t id;
     int x, y, w, h, dw, dh;
+    bool withoutAlpha;
     auto operator<=>(const PreparedKey&) const = default;
   };
   struct Prepared {

@@ -15,6 +15,15 @@ constexpr int kMaxOpsPerFrame = 16;
 SceneManager::SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal)
     : layer_(std::move(layer)), setModal_(std::move(setModal)) {}
 
+std::vector<std::string> SceneManager::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [name, f] : factories_) out.push_back(name);
+  for (auto& [name, s] : scenes_)
+    if (!factories_.count(name)) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void SceneManager::registerScene(const std::string& name, Factory f) {
   factories_[name] = std::move(f);
   scenes_.erase(name);

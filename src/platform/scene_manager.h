@@ -29,6 +29,8 @@ class SceneManager {
 
   void registerScene(const std::string& name, Factory f);
   bool hasScene(const std::string& name) const { return factories_.count(name) || scenes_.count(name); }
+  // Every registered name, in order.
+  std::vector<std::string> sceneNames() const;
   std::shared_ptr<Scene> scene(const std::string& name);  // made on first use
 
   void changeScene(const std::string& name, Effect effect = Effect::None, double timeMs = 0, std::any params = {});

@@ -79,6 +79,8 @@ WindowHost::~WindowHost() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+uint64_t WindowHost::presents() const { return loop_ ? loop_->presents() : 0; }
+
 double WindowHost::clockMs() const {
   return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }

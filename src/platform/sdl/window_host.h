@@ -33,6 +33,8 @@ class WindowHost {
   int run(const std::function<bool()>& quit);
   // Milliseconds since the host started, from the real clock.
   double clockMs() const;
+  // Frames presented so far.
+  uint64_t presents() const;
 
   // Called with text typed and keys that edit text, before they reach the key listeners.
   std::function<void(const std::string&)> onTextInput;
