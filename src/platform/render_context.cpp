@@ -159,10 +159,20 @@ bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Colo
   int y0 = int(std::lround(std::min(py[0], py[3]))), y1 = int(std::lround(std::max(py[0], py[3])));
   if (x1 <= x0 || y1 <= y0) return false;
   flush();
-  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  SDL_SetRenderDrawBlendMode(r_, sdlBlend(mode));
-  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(r_, &r);
+  SDL_Rect whole{x0, y0, x1 - x0, y1 - y0}, screen{0, 0, display_.pixelWidth(), display_.pixelHeight()}, r;
+  if (!SDL_IntersectRect(&whole, &screen, &r)) return true;
+  // A translucent colour (a dim layer) blends faster as a picture of that colour with one alpha than
+  // as a fill that blends each pixel on its own.
+  SDL_Texture* solid = c.a < 255 && mode == BlendMode::Normal ? solidColour(c, r.w, r.h) : nullptr;
+  if (solid) {
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(solid, c.a);
+    SDL_RenderCopy(r_, solid, nullptr, &r);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, sdlBlend(mode));
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r_, &r);
+  }
   ++drawCalls_;
   if (recording_) {
     Batch b{nullptr, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
@@ -180,9 +190,77 @@ void RenderContext::picture(const Texture& t, BlendMode mode, const Point corner
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i)
       px[i] = {static_cast<float>((corners[i].x - ox) * s), static_cast<float>((corners[i].y - oy) * s)};
-    if (copyUpright(t, mode, px, uv, c)) return;
+    if (copyUpright(t, mode, px, uv, c) || copyTurned(t, mode, px, uv, c)) return;
   }
   quad(t.tex, mode, corners, uv, c);
+}
+
+// A turned picture costs the software renderer a blend through each pixel of its triangles; one that
+// stays as it is (a tilted label, a tilted button) is drawn as a copy of itself turned once into a
+// picture of its box.
+bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
+                               SDL_Color c) {
+  if (!t.tex) return false;
+  float x0 = px[0].x, y0 = px[0].y, x1 = px[0].x, y1 = px[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, px[i].x);
+    y0 = std::min(y0, px[i].y);
+    x1 = std::max(x1, px[i].x);
+    y1 = std::max(y1, px[i].y);
+  }
+  int bx = int(std::floor(x0)), by = int(std::floor(y0));
+  int bw = int(std::ceil(x1)) - bx, bh = int(std::ceil(y1)) - by;
+  size_t bytes = size_t(std::max(bw, 0)) * size_t(std::max(bh, 0)) * 4;
+  if (bw <= 0 || bh <= 0 || bytes > kPreparedBudget / 4) return false;
+  SDL_Vertex v[4];
+  PreparedKey key{t.id, 0, 0, 0, 0, bw, bh, false};
+  for (int i = 0; i < 4; ++i) {
+    v[i] = SDL_Vertex{{px[i].x - float(bx), px[i].y - float(by)}, {255, 255, 255, 255}, uv[i]};
+    key.turned[size_t(4 * i)] = int(std::lround(v[i].position.x * 64));
+    key.turned[size_t(4 * i + 1)] = int(std::lround(v[i].position.y * 64));
+    key.turned[size_t(4 * i + 2)] = int(std::lround(uv[i].x * 65536));
+    key.turned[size_t(4 * i + 3)] = int(std::lround(uv[i].y * 65536));
+  }
+  Prepared& p = prepared_[key];
+  p.lastFrame = frames_;
+  if (!p.tex) {
+    if (++p.asked < 2) return false;
+    SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!made) return false;
+    flush();
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t.tex, &before);
+    SDL_SetRenderTarget(r_, made);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+    // As quad() does: a mirrored or quarter-turned quad stays on the triangle path.
+    bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
+                   (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
+    bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
+    if (aligned && !upright) v[2].position.x += 0.01f;
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
+    SDL_SetRenderTarget(r_, target);
+    SDL_SetTextureBlendMode(t.tex, before);
+    p.tex = made;
+    preparedBytes_ += bytes;
+  }
+  flush();
+  SDL_Rect dst{bx, by, bw, bh};
+  SDL_SetTextureBlendMode(p.tex, sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
+  SDL_SetTextureColorMod(p.tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(p.tex, c.a);
+  SDL_RenderCopy(r_, p.tex, nullptr, &dst);
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+    recording_->push_back(std::move(b));
+  }
+  return true;
 }
 
 // SDL's software renderer draws a picture at another size through a temporary picture that it scales
@@ -246,6 +324,26 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   SDL_RenderCopy(r_, t.tex, &src, nullptr);
   SDL_SetRenderTarget(r_, target);
   SDL_SetTextureBlendMode(t.tex, mode);
+  p.tex = made;
+  preparedBytes_ += bytes;
+  return made;
+}
+
+SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
+  // Texture ids start at 1: id 0 holds the colours.
+  Prepared& p = prepared_[PreparedKey{0, c.r, c.g, c.b, 0, w, h, true}];
+  p.lastFrame = frames_;
+  if (p.tex) return p.tex;
+  size_t bytes = size_t(w) * size_t(h) * 4;
+  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_SetRenderTarget(r_, made);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(r_);
+  SDL_SetRenderTarget(r_, target);
   p.tex = made;
   preparedBytes_ += bytes;
   return made;

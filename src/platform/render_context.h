@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,8 +68,10 @@ class RenderContext {
   // The software renderer's path for an upright picture: a plain copy of a picture already at its size
   // on screen. False when the quad is turned, mirrored or not on the software renderer.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  bool copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
+  SDL_Texture* solidColour(SDL_Color c, int w, int h);
   void dropPrepared();
 
   // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
@@ -77,6 +80,7 @@ class RenderContext {
     uint64_t id;
     int x, y, w, h, dw, dh;
     bool withoutAlpha;
+    std::array<int, 16> turned{};  // a turned picture: its corners in its box and its part, finely rounded
     auto operator<=>(const PreparedKey&) const = default;
   };
   struct Prepared {

@@ -192,8 +192,9 @@ TEST_F(RenderTest, OpaquePicturesStillBlendWhenFaded) {
 }
 
 // The software renderer draws an upright picture shown at another size than its pixels from a copy
-// prepared at that size, from its second draw on: it must look as SDL's own scaled draw does.
-TEST_F(RenderTest, PicturesShownAtAnotherSizeLookTheSameFromAPreparedCopy) {
+// prepared at that size, and a turned one from a copy turned once, from its second draw on: they must
+// look as SDL's own scaled or turned draw does.
+TEST_F(RenderTest, PicturesShownScaledOrTurnedLookTheSameFromAPreparedCopy) {
   auto sheet = ImageSheet::create("sheet.png", options());
   struct Case {
     const char* label;
@@ -217,6 +218,21 @@ TEST_F(RenderTest, PicturesShownAtAnotherSizeLookTheSameFromAPreparedCopy) {
          auto i = ImageObject::fromSheet(sheet, 2);
          i->setScale(1.125);
          return i;
+       }},
+      {"a picture turned and faded",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 40, 30);
+         i->rotation = -10;
+         i->alpha = 0.7;
+         return i;
+       }},
+      {"a quarter turn in a mirrored group", [] {
+         auto g = Group::create();
+         g->xScale = -1;
+         auto i = ImageObject::fromFile("half.png", 32, 32);
+         i->rotation = 90;
+         g->insert(i);
+         return g;
        }},
   };
   for (const Case& c : cases) {
