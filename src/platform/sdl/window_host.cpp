@@ -185,7 +185,7 @@ int WindowHost::run(const std::function<bool()>& quit) {
     // The cap only bounds how late a quit request from outside a frame is seen.
     double wait = std::min(loop_->waitMs(clockMs()), 1000.0);
     SDL_Event e;
-    bool got = wait < 1 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, int(std::ceil(wait)));
+    bool got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, std::max(1, int(std::ceil(wait))));
     if (got) {
       // Input lands between frames, after the frames that were due, so that what it starts is timed
       // from the engine's present time even after a long sleep.
