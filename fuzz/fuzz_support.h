@@ -52,7 +52,9 @@ class Folders {
 // A broken property: say which, and stop so that the fuzzer keeps the input.
 inline void require(bool ok, const char* what) {
   if (ok) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
+  // Standard output: the runs close standard error to keep the loaders' console lines out of the log.
+  std::fprintf(stdout, "property broken: %s\n", what);
+  std::fflush(stdout);
   std::abort();
 }
 

@@ -1,34 +1,28 @@
 // Sprite-sheet descriptions: any JSON is either refused with a reason or gives frames that lie inside
-// the picture, numbered 1..n with one name each; an accepted description survives an encode and a
-// decode.
+// the picture, numbered 1..n with one name each; an accepted description survives the asset
+// generator's writer and a decode.
 #include <set>
 
 #include "fuzz_support.h"
 #include "platform/json.h"
+#include "sheet_format.h"
 #include "shell/sheet_description.h"
 
 namespace {
 
-// The form the asset generator writes.
-pf::Json encode(const shell::SheetDescription& d) {
-  pf::Json frames = pf::Json::array();
-  for (const pf::SheetFrame& f : d.getSheet().frames) {
-    pf::Json o{{"x", f.x}, {"y", f.y}, {"width", f.width}, {"height", f.height}};
-    if (f.trimmed) {
-      o["sourceX"] = f.sourceX;
-      o["sourceY"] = f.sourceY;
-      o["sourceWidth"] = f.sourceWidth;
-      o["sourceHeight"] = f.sourceHeight;
-    }
-    frames.push_back(o);
+// Written back by the asset generator's own writer: what the generator writes is what the app reads.
+pf::Json writeWithTheGenerator(const shell::SheetDescription& d) {
+  const pf::SheetOptions& sheet = d.getSheet();
+  std::vector<std::string> names(sheet.frames.size());
+  for (const auto& [name, number] : d.frameIndex()) names[size_t(number - 1)] = name;
+  std::vector<assetgen::PlacedFrame> placed;
+  for (size_t i = 0; i < sheet.frames.size(); ++i) {
+    const pf::SheetFrame& f = sheet.frames[i];
+    assetgen::PlacedFrame p{names[i], {int(f.x), int(f.y), int(f.width), int(f.height)}, std::nullopt};
+    if (f.trimmed) p.source = assetgen::Rect{int(f.sourceX), int(f.sourceY), int(f.sourceWidth), int(f.sourceHeight)};
+    placed.push_back(p);
   }
-  pf::Json index = pf::Json::object();
-  for (const auto& [name, number] : d.frameIndex()) index[name] = number;
-  return {{"sheet",
-           {{"frames", frames},
-            {"sheetContentWidth", d.getSheet().sheetContentWidth},
-            {"sheetContentHeight", d.getSheet().sheetContentHeight}}},
-          {"frameIndex", index}};
+  return pf::Json::parse(assetgen::describeSheet(placed, int(sheet.sheetContentWidth), int(sheet.sheetContentHeight)).dump());
 }
 
 bool sameFrames(const pf::SheetOptions& a, const pf::SheetOptions& b) {
@@ -82,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   checkShape(*d);
   require(d->picturePath() == "gfx/fuzz/sheet.png", "the picture sits beside the description");
-  std::optional<pf::Json> back = pf::decodeJson(pf::encodeJson(encode(*d)));
+  std::optional<pf::Json> back = pf::decodeJson(pf::encodeJson(writeWithTheGenerator(*d)));
   require(back.has_value(), "the encoded description decodes");
   auto again = shell::SheetDescription::fromJson("gfx.fuzz.sheet", *back, &why);
   require(again && sameFrames(again->getSheet(), d->getSheet()) && again->frameIndex() == d->frameIndex(),
-          "a description survives an encode and a decode");
+          "a description survives the generator's writer and a decode");
   return 0;
 }

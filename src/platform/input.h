@@ -57,6 +57,7 @@ class Input {
   ListenerId addKeyListener(KeyListener l);
   void removeKeyListener(ListenerId id);
   size_t screenListenerCount() const { return screen_.size(); }
+  size_t keyListenerCount() const { return keys_.size(); }
 
   // Touches that have begun and not ended.
   size_t activeTouches() const { return fingers_.size(); }

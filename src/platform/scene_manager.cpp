@@ -1,6 +1,7 @@
 #include "platform/scene_manager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/fault_guard.h"
 #include "platform/log.h"
@@ -14,15 +15,6 @@ constexpr int kMaxOpsPerFrame = 16;
 
 SceneManager::SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal)
     : layer_(std::move(layer)), setModal_(std::move(setModal)) {}
-
-std::vector<std::string> SceneManager::sceneNames() const {
-  std::vector<std::string> out;
-  for (auto& [name, f] : factories_) out.push_back(name);
-  for (auto& [name, s] : scenes_)
-    if (!factories_.count(name)) out.push_back(name);
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 void SceneManager::registerScene(const std::string& name, Factory f) {
   factories_[name] = std::move(f);
@@ -56,6 +48,13 @@ void SceneManager::startPhase(Phase p, double now, double time) {
   phase_ = p;
   phaseStart_ = now;
   phaseTime_ = time;
+}
+
+std::vector<std::string> SceneManager::sceneNames() const {
+  std::set<std::string> names;
+  for (const auto& [name, f] : factories_) names.insert(name);
+  for (const auto& [name, sc] : scenes_) names.insert(name);
+  return {names.begin(), names.end()};
 }
 
 void SceneManager::update(double now) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 
@@ -29,7 +30,7 @@ class SceneManager {
 
   void registerScene(const std::string& name, Factory f);
   bool hasScene(const std::string& name) const { return factories_.count(name) || scenes_.count(name); }
-  // Every registered name, in order.
+  // Every registered name, sorted.
   std::vector<std::string> sceneNames() const;
   std::shared_ptr<Scene> scene(const std::string& name);  // made on first use
 

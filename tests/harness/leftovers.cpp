@@ -17,6 +17,7 @@ Running runningNow(pf::HeadlessHost& host) {
   r.transitions = e.transitions().count();
   r.frameListeners = e.enterFrameCount();
   r.screenListeners = e.input().screenListenerCount();
+  r.keyListeners = e.input().keyListenerCount();
   r.touches = e.input().activeTouches();
   size_t onStage = 0;
   std::function<void(const pf::ObjectPtr&)> walk = [&](const pf::ObjectPtr& o) {
@@ -43,6 +44,7 @@ std::vector<std::string> leftoversOver(const Running& now, const Running& baseli
   more("transitions", now.transitions, baseline.transitions);
   more("per-frame listeners", now.frameListeners, baseline.frameListeners);
   more("screen-wide touch listeners", now.screenListeners, baseline.screenListeners);
+  more("key listeners", now.keyListeners, baseline.keyListeners);
   more("display objects on the stage", now.stageObjects, baseline.stageObjects);
   if (now.transitionsOffStage)
     out.push_back(std::to_string(now.transitionsOffStage) + " transitions on objects off the stage");

@@ -17,6 +17,7 @@ struct Running {
   size_t transitionsOffStage = 0;
   size_t frameListeners = 0;
   size_t screenListeners = 0;
+  size_t keyListeners = 0;
   size_t touches = 0;
   size_t stageObjects = 0;
   // What plays on every channel but the theme's.

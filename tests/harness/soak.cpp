@@ -45,24 +45,15 @@ constexpr size_t kConsoleKept = 40;
 
 }  // namespace
 
-size_t SoakReport::warmUpSample() const {
-  if (memory.empty()) return 0;
-  size_t tenth = 0, allSeen = 0;
-  while (tenth + 1 < memory.size() && memory[tenth].events * 10 < events) ++tenth;
-  while (allSeen + 1 < memory.size() && memory[allSeen].screensSeen < memory.back().screensSeen) ++allSeen;
-  // A screen first entered late fills its caches late; wait for it while half the run is left to judge.
-  return memory[allSeen].events * 2 <= events ? std::max(tenth, allSeen) : tenth;
-}
-
 double SoakReport::heapGrowthAfterWarmUp() const {
   if (memory.empty()) return 0;
   const MemorySample& warm = memory[warmUpSample()];
   return warm.heap ? (double(memory.back().heap) - double(warm.heap)) / double(warm.heap) : 0;
 }
 
-bool SoakReport::heapGrowthJudged() const {
-  size_t warm = warmUpSample();
-  return warm + 1 < memory.size() && memory[warm].screensSeen == memory.back().screensSeen;
+double SoakReport::heapGrowthPerEntry() const {
+  if (memory.empty() || entriesAfterWarmUp <= 0) return 0;
+  return (double(memory.back().heap) - double(memory[warmUpSample()].heap)) / double(entriesAfterWarmUp);
 }
 
 std::string SoakReport::describe() const {
@@ -80,12 +71,11 @@ std::string SoakReport::describe() const {
   if (!memory.empty()) {
     const MemorySample& warm = memory[warmUpSample()];
     s << "\nheap growth from the warm-up (" << warm.events << " events) to the end: " << heapGrowthAfterWarmUp() * 100
-      << " %";
-    if (warm.screensSeen < memory.back().screensSeen)
-      s << " (not judged: " << memory.back().screensSeen - warm.screensSeen << " screens first entered after the warm-up)";
-    else if (!heapGrowthJudged())
-      s << " (not judged: no check after the warm-up)";
+      << " %, " << heapGrowthPerEntry() << " bytes for each of " << entriesAfterWarmUp << " scene entries";
+    if (!heapGrowthJudged()) s << " (not judged: no check after the warm-up)";
   }
+  s << "\n" << aliveChecks << " checks that the app still answers";
+  for (const std::string& d : deaf) s << "\n  DEAF " << d;
   s << "\n";
   s << (leftovers.empty() ? "nothing left running\n" : "LEFT RUNNING:\n");
   for (const std::string& l : leftovers) s << "  " << l << "\n";
@@ -143,6 +133,58 @@ SoakReport runSoak(const SoakOptions& o) {
     settle();
     Running baseline = runningNow(host);
 
+    // Every screen once, so that the caches are full before memory is judged.
+    auto enter = [&](const std::string& name) {
+      pf::scenes().changeScene(name, pf::Effect::Fade, 200);
+      monkey.runFrames(60);
+      host.render();
+    };
+    for (const std::string& name : pf::scenes().sceneNames())
+      if (name.rfind("views.", 0) == 0 || name == "SceneParentZone" || name == "SceneMoreApps" || name == "PuzzleScene")
+        enter(name);
+    enter("views.SceneShapes");
+    pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
+    monkey.runFrames(60);
+    host.render();
+    shell::goHome();
+    monkey.runFrames(60);
+    pf::scenes().openOverlay("ParentalPopup", pf::Effect::Fade, 250, true);
+    monkey.runFrames(60);
+    host.render();
+    pf::scenes().closeOverlay(pf::Effect::Fade, 150);
+    settle();
+    auto entries = [&] {
+      long n = 0;
+      for (auto& [name, k] : report.scenes) n += k;
+      for (auto& [name, k] : report.overlays) n += k;
+      return n;
+    };
+    long entriesAtWarmUp = 0;
+
+    // From the menu at rest, a shelf button must open its game and the back key bring the menu back.
+    auto alive = [&](long events) {
+      ++report.aliveChecks;
+      std::string why;
+      pf::SceneManager& sm = host.engine().scenes();
+      pf::ObjectPtr button = host.find("ButtonMenu:tracing");
+      if (sm.currentSceneName() != "SceneMainMenu") why = "not on the menu but on " + sm.currentSceneName();
+      else if (!button) why = "the menu has no tracing button";
+      if (why.empty()) {
+        pf::Bounds b = button->contentBounds();
+        host.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+        monkey.runFrames(30);
+        if (sm.currentSceneName() != "views.SceneTracing") why = "a tap on the tracing button did not open its game";
+      }
+      if (why.empty()) {
+        host.key("back", "down");
+        host.key("back", "up");
+        monkey.runFrames(30);
+        if (sm.currentSceneName() != "SceneMainMenu") why = "the back key did not bring the menu back";
+      }
+      if (!why.empty()) report.deaf.push_back("after " + std::to_string(events) + " events: " + why);
+      settle();
+    };
+
     auto check = [&] {
       settle();
       long events = monkey.counts().total();
@@ -151,7 +193,9 @@ SoakReport runSoak(const SoakOptions& o) {
       // The recording backends' logs grow with the run: empty them so that they do not count as the app's.
       if (auto* a = dynamic_cast<pf::RecordingAudioService*>(host.services().audio.get())) a->clearLog();
       if (auto* a = dynamic_cast<pf::RecordingAdvertService*>(host.services().adverts.get())) a->clearLog();
+      alive(events);
       report.memory.push_back({events, heapInUse(), residentNow(), report.scenes.size() + report.overlays.size()});
+      if (report.memory.size() == 2) entriesAtWarmUp = entries();
       if (o.progress) {
         std::ostringstream line;
         line << "seed " << o.seed << ": " << events << " events, heap " << report.memory.back().heap / 1024 << " KiB";
@@ -159,6 +203,7 @@ SoakReport runSoak(const SoakOptions& o) {
       }
     };
 
+    check();
     long nextCheck = o.checkEvery > 0 ? o.checkEvery : o.events;
     while (monkey.counts().total() < o.events) {
       monkey.step();
@@ -168,6 +213,7 @@ SoakReport runSoak(const SoakOptions& o) {
       }
     }
     check();
+    report.entriesAfterWarmUp = entries() - entriesAtWarmUp;
 
     const Monkey::Counts& c = monkey.counts();
     report.events = c.total();

@@ -39,19 +39,27 @@ struct SoakReport {
   unsigned long faults = 0;
   // Everything a check found still running after the app went home, with when.
   std::vector<std::string> leftovers;
+  // Checks after which the app did not answer: from the menu a shelf button must open its game and
+  // the back key bring the menu back.
+  std::vector<std::string> deaf;
+  long aliveChecks = 0;
+  // Scene entries after the warm-up.
+  long entriesAfterWarmUp = 0;
   // At each check, the app at rest on the menu.
   std::vector<MemorySample> memory;
   // The last console lines, for a report that went wrong.
   std::vector<std::string> lastConsole;
 
-  // The warm-up ends at the first check made after a tenth of the events and after every screen of the
-  // run has been entered once (its caches filled), unless that comes in the second half of the run.
-  size_t warmUpSample() const;
-  // Heap growth from the warm-up to the last check, as a fraction.
+  // The warm-up enters every screen once by script, then lets the monkey walk once: the second sample
+  // is taken at its end.
+  size_t warmUpSample() const { return memory.size() > 2 ? 1 : 0; }
+  // Heap growth from the warm-up to the last check, as a fraction, and in bytes per scene entry.
   double heapGrowthAfterWarmUp() const;
-  // Whether that growth says anything: checks after the warm-up, and no screen first entered after it
-  // (a short run is still filling caches).
-  bool heapGrowthJudged() const;
+  double heapGrowthPerEntry() const;
+  // Whether that growth says anything: checks after the warm-up.
+  bool heapGrowthJudged() const { return memory.size() >= 3; }
+  // A leak this large per scene entry fails the run, however short.
+  static constexpr double kMaxGrowthPerEntry = 2048;
   std::string describe() const;
 };
 

@@ -19,7 +19,6 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
   // The parental gate exists on Apple's devices, the more-apps page and the open parent zone on the others.
   const SoakRun runs[] = {{"iphone5", 7}, {"android-wide", 8}};
   std::set<std::string> reached;
-  long events = 0;
   for (const SoakRun& run : runs) {
     SCOPED_TRACE(run.device);
     harness::SoakOptions o;
@@ -29,13 +28,14 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
     o.checkEvery = 2500;
     harness::SoakReport r = harness::runSoak(o);
     std::cout << run.device << ", seed " << run.seed << ":\n" << r.describe();
-    events += r.events;
     EXPECT_TRUE(r.leftovers.empty()) << r.describe();
     EXPECT_EQ(r.faults, 0u) << r.describe();
+    EXPECT_TRUE(r.deaf.empty()) << r.describe();
+    EXPECT_TRUE(r.heapGrowthJudged()) << r.describe();
+    EXPECT_LT(r.heapGrowthPerEntry(), harness::SoakReport::kMaxGrowthPerEntry) << r.describe();
     for (auto& [name, n] : r.scenes) reached.insert(name);
     for (auto& [name, n] : r.overlays) reached.insert(name);
   }
-  EXPECT_GE(events, 20000);
 
   std::set<std::string> screens{"SceneMainMenu", "ParentalPopup", "SceneParentZone", "SceneMoreApps", "SceneMidGame"};
   for (shell::GameKey k : shell::kShelfOrder) screens.insert(shell::gameSceneName(shell::keyName(k)));

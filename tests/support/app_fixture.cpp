@@ -28,7 +28,9 @@ void collect(const pf::ObjectPtr& o, const std::function<bool(const pf::DisplayO
 
 void AppFixture::TearDown() {
   // A scene entered by a name nobody registered is a fault of the app, whatever the test checked.
-  if (host_) EXPECT_FALSE(host_->consoleHas("no scene named")) << "the app asked for a scene that does not exist";
+  if (host_) {
+    EXPECT_FALSE(host_->consoleHas("no scene named")) << "the app asked for a scene that does not exist";
+  }
   stop();
 }
 

@@ -9,6 +9,7 @@
 #include "contact_sheet.h"
 #include "font_table.h"
 #include "gfx_builder.h"
+#include "letter_sheets.h"
 #include "sound_builder.h"
 #include "util.h"
 
@@ -90,6 +91,11 @@ int build(const fs::path& art, const fs::path& res, const fs::path& out, fs::pat
   auto ctx = graphicsContext(art, out);
   auto g = buildGraphics(ctx, cache);
   progress("gfx", counts(g.drawn, g.unchanged, "drawn"), c);
+
+  if (fs::exists(art / "letters" / "glyphs.json") && fs::exists(res / "data" / "letters.json")) {
+    auto l = buildLetterSheets(ctx, cache, art / "letters" / "glyphs.json", res / "data" / "letters.json");
+    progress("letters", counts(l.drawn, l.unchanged, "drawn"), c);
+  }
 
   if (fs::exists(art / "audio" / "effects.tsv")) {
     auto e = buildEffects(art / "audio" / "effects.tsv", out, cache, scratch);

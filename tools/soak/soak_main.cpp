@@ -97,11 +97,12 @@ int main(int argc, char** argv) {
       if (!std::freopen(log.c_str(), "w", stderr)) std::perror(log.c_str());
       so.progress = [](const std::string& line) { std::cout << line << std::endl; };
       harness::SoakReport r = harness::runSoak(so);
-      bool grew = r.heapGrowthJudged() && r.heapGrowthAfterWarmUp() >= o.maxGrowth;
+      bool grew = r.heapGrowthJudged() && (r.heapGrowthAfterWarmUp() >= o.maxGrowth ||
+                                           r.heapGrowthPerEntry() >= harness::SoakReport::kMaxGrowthPerEntry);
       std::ofstream(file) << "seed " << so.seed << " on " << so.device << ", edition " << so.edition << ":\n"
-                          << r.describe() << (grew ? "HEAP GREW BY 5 % OR MORE AFTER THE WARM-UP\n" : "");
+                          << r.describe() << (grew ? "HEAP GREW AFTER THE WARM-UP\n" : "");
       // A normal exit, so that the leak checker of the sanitizer build runs.
-      std::exit(r.leftovers.empty() && !grew && r.faults == 0 ? 0 : 3);
+      std::exit(r.leftovers.empty() && !grew && r.faults == 0 && r.deaf.empty() ? 0 : 3);
     }
     children.push_back(pid);
   }

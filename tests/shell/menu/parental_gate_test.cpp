@@ -48,7 +48,9 @@ class ParentalGateTest : public MenuShellTest {
     EXPECT_EQ(current(), "SceneMainMenu");
     EXPECT_FALSE(pf::scenes().busy());
     EXPECT_FALSE(shell::app().adult);
-    EXPECT_EQ(menu()->pendingDestination(), "SceneParentZone");
+    auto m = menu();
+    ASSERT_TRUE(m) << "not on the menu";
+    EXPECT_EQ(m->pendingDestination(), "SceneParentZone");
     EXPECT_TRUE(parentZone->calls.empty());
   }
 };
@@ -56,7 +58,7 @@ class ParentalGateTest : public MenuShellTest {
 TEST_F(ParentalGateTest, AsksAProductAndRaisesTheKeyboard) {
   pf::Random probe = pf::random();
   int a = probe.range(1, 10), b = probe.range(1, 10);
-  openGate();
+  ASSERT_NO_FATAL_FAILURE(openGate());
   EXPECT_EQ(gate()->firstNumber(), a);
   EXPECT_EQ(gate()->secondNumber(), b);
   auto question = std::dynamic_pointer_cast<pf::TextObject>(find("parentalQuestion"));
@@ -68,7 +70,7 @@ TEST_F(ParentalGateTest, AsksAProductAndRaisesTheKeyboard) {
 }
 
 TEST_F(ParentalGateTest, BoardDimLayerAndFieldFollowTheLayout) {
-  openGate();
+  ASSERT_NO_FATAL_FAILURE(openGate());
   const pf::Display& d = pf::display();
   pf::Bounds board = find("parentalBoard")->contentBounds();
   EXPECT_NEAR((board.xMin + board.xMax) / 2, d.contentWidth() / 2, 1e-6);
@@ -93,7 +95,7 @@ TEST_F(ParentalGateTest, RightAnswerGoesOnToTheParentZone) {
       host->advance(220);
     }
     parentZone->calls.clear();
-    openGate();
+    ASSERT_NO_FATAL_FAILURE(openGate());
     type(std::to_string(gate()->answer()));
     if (byKeyboard) pf::textInput().pressKey("enter");
     else tapOn("ButtonBuy:en_enter_btn.png");
@@ -118,7 +120,7 @@ TEST_F(ParentalGateTest, WrongEmptyOrClosedLeavesTheMenuAndKeepsTheDestination) 
   for (Case c : {Case{"wrong product", true, false, false, false}, Case{"wrong, submit key", true, false, false, true},
                  Case{"empty field", false, true, false, false}, Case{"close button", false, false, true, false}}) {
     SCOPED_TRACE(c.label);
-    openGate();
+    ASSERT_NO_FATAL_FAILURE(openGate());
     if (c.wrong) type(std::to_string(gate()->answer() + 1));
     if (!c.wrong && !c.empty) type(std::to_string(gate()->answer()));  // the close button ignores the field
     if (c.closeButton) tapOn("ButtonBuy:close_btn.png");
@@ -130,7 +132,7 @@ TEST_F(ParentalGateTest, WrongEmptyOrClosedLeavesTheMenuAndKeepsTheDestination) 
     EXPECT_EQ(pf::textInput().focused(), nullptr);
   }
   // Then a right answer, after a new tap, goes on.
-  openGate();
+  ASSERT_NO_FATAL_FAILURE(openGate());
   type(std::to_string(gate()->answer()));
   tapOn("ButtonBuy:en_enter_btn.png");
   settle();
@@ -143,7 +145,7 @@ TEST_F(ParentalGateTest, EveryOpeningDrawsANewQuestion) {
     pf::Random probe = pf::random();
     int a = probe.range(1, 10);
     expected.emplace_back(a, probe.range(1, 10));
-    openGate();
+    ASSERT_NO_FATAL_FAILURE(openGate());
     asked.emplace_back(gate()->firstNumber(), gate()->secondNumber());
     tapOn("ButtonBuy:close_btn.png");
     settle();
@@ -161,7 +163,7 @@ TEST_F(ParentalGateTest, ExtremeQuestionsExpectTheirProducts) {
     SCOPED_TRACE(c.right);
     parentZone->calls.clear();
     pf::random().seed(seedFor(c.a, c.b));
-    openGate();
+    ASSERT_NO_FATAL_FAILURE(openGate());
     ASSERT_EQ(gate()->answer(), c.a * c.b);
     type(c.wrong);
     pf::textInput().pressKey("enter");
@@ -169,13 +171,40 @@ TEST_F(ParentalGateTest, ExtremeQuestionsExpectTheirProducts) {
     expectBackOnTheMenu();
 
     pf::random().seed(seedFor(c.a, c.b));
-    openGate();
+    ASSERT_NO_FATAL_FAILURE(openGate());
     type(c.right);
     pf::textInput().pressKey("enter");
     settle();
     EXPECT_EQ(current(), "SceneParentZone");
     shell::goHome();
     host->advance(220);
+  }
+}
+
+// Over every question the gate can ask, no near miss opens it: the sum, either factor, the product off
+// by one or with its digits swapped, nothing, zero, or a very long number.
+TEST_F(ParentalGateTest, EveryWrongAnswerToEveryQuestionKeepsTheGateShut) {
+  for (int a = 1; a <= 10; ++a) {
+    for (int b = 1; b <= 10; ++b) {
+      int p = a * b;
+      std::string product = std::to_string(p);
+      std::vector<std::string> wrongs = {std::to_string(a + b), std::to_string(a), std::to_string(b),
+                                         std::to_string(p + 1), std::to_string(p - 1), "", "0",
+                                         "98765432109876543210"};
+      if (product.size() > 1 && product.front() != product.back())
+        wrongs.push_back(std::string(product.rbegin(), product.rend()));
+      for (const std::string& wrong : wrongs) {
+        if (wrong == product) continue;  // 2 x 2 = 2 + 2
+        SCOPED_TRACE(std::to_string(a) + " x " + std::to_string(b) + ", answered \"" + wrong + "\"");
+        pf::random().seed(seedFor(a, b));
+        ASSERT_NO_FATAL_FAILURE(openGate());
+        ASSERT_EQ(gate()->answer(), p);
+        type(wrong);
+        pf::textInput().pressKey("enter");
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectBackOnTheMenu());
+      }
+    }
   }
 }
 
@@ -186,7 +215,7 @@ TEST(ParentalGateAnswer, ReadsTheTextAsADecimalNumber) {
 }
 
 TEST_F(ParentalGateTest, BackKeyWhileTheGateIsUpAsksToCloseTheApp) {
-  openGate();
+  ASSERT_NO_FATAL_FAILURE(openGate());
   EXPECT_TRUE(host->key("back", "up"));
   EXPECT_EQ(quitRequests(), 1);
   EXPECT_EQ(overlay(), "ParentalPopup");
