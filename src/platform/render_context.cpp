@@ -16,8 +16,9 @@ Texture::~Texture() {
 namespace {
 // Prepared pictures beyond this are dropped, the longest unused first.
 constexpr size_t kPreparedBudget = size_t(96) << 20;
-// A prepared picture not drawn in this many drawn frames goes.
-constexpr uint64_t kPreparedFrames = 600;
+// A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
+// copies are what the screen shows, not a cache of every screen seen.
+constexpr uint64_t kPreparedFrames = 2;
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -69,7 +70,6 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
 void RenderContext::frameBegin() {
   drawCalls_ = 0;
   ++frames_;
-  if (frames_ % 60 != 0 && preparedBytes_ <= kPreparedBudget) return;
   auto drop = [&](std::map<PreparedKey, Prepared>::iterator it) {
     if (it->second.tex) {
       SDL_DestroyTexture(it->second.tex);
@@ -77,8 +77,11 @@ void RenderContext::frameBegin() {
     }
     return prepared_.erase(it);
   };
-  for (auto it = prepared_.begin(); it != prepared_.end();)
-    it = it->second.lastFrame + kPreparedFrames < frames_ ? drop(it) : std::next(it);
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    const Prepared& p = it->second;
+    bool gone = (it->first.id != 0 && p.source.expired()) || p.lastFrame + kPreparedFrames < frames_;
+    it = gone ? drop(it) : std::next(it);
+  }
   while (preparedBytes_ > kPreparedBudget) {
     auto oldest = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
@@ -223,6 +226,7 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
   }
   Prepared& p = prepared_[key];
   p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
   if (!p.tex) {
     if (++p.asked < 2) return false;
     SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
@@ -310,6 +314,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
 SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
   Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
   if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;

@@ -15,7 +15,7 @@ namespace pf {
 class Display;
 
 // A texture loaded from the resource tree, with the factor between its pixels and the base picture's.
-struct Texture {
+struct Texture : std::enable_shared_from_this<Texture> {
   SDL_Texture* tex = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
@@ -87,6 +87,7 @@ class RenderContext {
     SDL_Texture* tex = nullptr;
     uint64_t lastFrame = 0;
     int asked = 0;
+    std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
   };
   std::map<PreparedKey, Prepared> prepared_;
   size_t preparedBytes_ = 0;
