@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/engine.h"
+#include "platform/null_services.h"
+
 namespace pf {
 
 void Services::update(double nowMs) {
@@ -17,6 +20,28 @@ double Services::nextDueMs(double nowMs) const {
   if (native) first = std::min(first, native->nextDueMs(nowMs));
   if (adverts) first = std::min(first, adverts->nextDueMs(nowMs));
   return first;
+}
+
+void Services::fillMissing() {
+  if (!audio) audio = std::make_unique<NullAudioService>();
+  if (!files) files = FileSystem::withoutFolders();
+  if (!device) device = std::make_unique<NullDeviceInfo>();
+  if (!native) native = std::make_unique<NullNativeServices>();
+  if (!adverts) adverts = std::make_unique<NullAdvertService>();
+}
+
+Services& nullServices() {
+  static Services* none = [] {
+    auto* s = new Services;  // never destroyed: code may reach it while statics go
+    s->fillMissing();
+    return s;
+  }();
+  return *none;
+}
+
+Services& services() {
+  Engine* e = Engine::current();
+  return e && e->services() ? *e->services() : nullServices();
 }
 
 }  // namespace pf

@@ -21,7 +21,13 @@ struct Services {
   void update(double nowMs);
   // The first time one of them has something to deliver (see Service::nextDueMs).
   double nextDueMs(double nowMs) const;
+  // Puts a backend that does nothing into every empty slot; hosts do this when given their services.
+  void fillMissing();
 };
+
+// Null backends in every slot (platform/null_services.h): what pf::services() gives while no host has
+// attached its own.
+Services& nullServices();
 
 // The window host's: SDL_mixer audio, the documents folder from the config or else SDL's preference
 // folder, the system's device facts where the config is silent, SDL's links, simulated adverts.
