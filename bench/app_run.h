@@ -2,6 +2,7 @@
 // The app started in this process as the headless program starts it, for the benchmarks.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -55,8 +56,9 @@ struct App {
   std::unique_ptr<pf::HeadlessHost> host;
 };
 
-// Every screen the menu leads to, with the games in the shelf's order; a game that is still a stand-in
-// is marked so.
+// Every screen the menu leads to, then every game scene registered (each "views.Scene..." name, the
+// shelf's games in its order first), so that a game is measured as soon as it is registered; a game
+// that is still a stand-in is marked so.
 struct Screen {
   std::string label, scene;
   bool overlay = false;
@@ -65,10 +67,15 @@ inline std::vector<Screen> screens(App& app) {
   std::vector<Screen> out{{"main menu", shell::SceneMainMenu::kName},
                           {"parent zone", shell::SceneParentZone::kName},
                           {"more-apps page", shell::SceneMoreApps::kName}};
-  for (shell::GameKey k : shell::kShelfOrder) {
-    std::string name = shell::gameSceneName(shell::keyName(k));
+  std::vector<std::string> games;
+  for (shell::GameKey k : shell::kShelfOrder) games.push_back(shell::gameSceneName(shell::keyName(k)));
+  for (const std::string& name : app.scenes().sceneNames())
+    if (name.rfind("views.Scene", 0) == 0 && std::find(games.begin(), games.end(), name) == games.end())
+      games.push_back(name);
+  for (const std::string& name : games) {
+    if (!app.scenes().hasScene(name)) continue;
     bool standIn = dynamic_cast<shell::PlaceholderGameScene*>(app.scenes().scene(name).get()) != nullptr;
-    out.push_back({std::string("game ") + std::string(shell::keyName(k)) + (standIn ? " (stand-in)" : ""), name});
+    out.push_back({"game " + name.substr(std::string("views.Scene").size()) + (standIn ? " (stand-in)" : ""), name});
   }
   std::string first = shell::gameSceneName(shell::keyName(shell::kShelfOrder[0]));
   out.push_back({"mid-game overlay over " + std::string(shell::keyName(shell::kShelfOrder[0])), first, true});

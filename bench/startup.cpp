@@ -1,7 +1,10 @@
 // Cold start to the first drawn frame of the main menu, as a whole process (exec, dynamic linking,
 // start-up, the first frame with its pictures), headless with the software renderer at 1136 x 640
 // pixels; beside it, in the same run, a bare program that initialises the same SDL subsystems and
-// loads the same pictures and sounds, and nothing else.
+// loads the same pictures and sounds, and nothing else. Under a display server (scripts/bench runs it
+// in Xvfb) the same for the window: process start to the first presented frame of the menu in a real
+// window, against a bare program that opens the same window and renderer, the same audio, loads the
+// same pictures and sounds and presents once.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -21,6 +24,7 @@
 
 #include "app_run.h"
 #include "platform/headless/recording_audio_service.h"
+#include "window_run.h"
 
 namespace {
 
@@ -134,6 +138,65 @@ int childBare(int fd, const std::string& assetsFile) {
   std::_Exit(0);
 }
 
+// The app in a window until the first frame that shows the menu is presented.
+int childWindowApp(int fd) {
+  benchapp::WindowApp app("iphone5");
+  if (!app.ok()) std::_Exit(1);
+  pf::WindowHost& host = *app.host;
+  host.run([&] {
+    auto scene = host.engine().scenes().currentScene();
+    bool shows = scene && host.engine().scenes().currentSceneName() == shell::SceneMainMenu::kName && scene->view() &&
+                 scene->view()->effectiveAlpha() > 0;
+    // The loop asks after each turn: a frame that showed the menu was presented in the turn before.
+    if (!shows || host.presents() == 0) return false;
+    signalDone(fd);
+    std::_Exit(0);
+  });
+  std::_Exit(1);
+}
+
+// The same window and renderer (the accelerated one SDL picks, else the software one, vsync as the
+// window host sets it), the same audio device and the same files, then one present.
+int childBareWindow(int fd, const std::string& assetsFile) {
+  if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "dummy") unsetenv("SDL_VIDEODRIVER");
+  Assets a = readAssets(assetsFile);
+  std::string root = shell::defaultResourceDir() + "/";
+  SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  TTF_Init();
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  Mix_Init(MIX_INIT_MP3);
+  Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1136, 640,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) std::_Exit(1);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) std::_Exit(1);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  SDL_RenderSetVSync(r, (info.flags & SDL_RENDERER_SOFTWARE) ? 0 : 1);
+  for (const std::string& clip : a.clips)
+    if (Mix_Chunk* c = Mix_LoadWAV((root + clip).c_str())) Mix_FreeChunk(c);
+  for (const std::string& s : a.streams)
+    if (Mix_Music* m = Mix_LoadMUS((root + s).c_str())) Mix_FreeMusic(m);
+  std::vector<SDL_Texture*> textures;
+  for (const std::string& p : a.pictures) {
+    SDL_Surface* s = nullptr;
+    for (int f : {4, 2})
+      if (!s && f <= a.twinFactor) s = IMG_Load((root + twin(p, f)).c_str());
+    if (!s) s = IMG_Load((root + p).c_str());
+    if (!s) continue;
+    textures.push_back(SDL_CreateTextureFromSurface(r, s));
+    SDL_FreeSurface(s);
+  }
+  SDL_RenderClear(r);
+  for (SDL_Texture* t : textures) SDL_RenderCopy(r, t, nullptr, nullptr);
+  SDL_RenderPresent(r);
+  signalDone(fd);
+  std::_Exit(0);
+}
+
 // Milliseconds from the fork to the child's signal.
 double timeChild(const std::vector<std::string>& args) {
   int fds[2];
@@ -171,21 +234,27 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--child-app") == 0) return childApp(std::atoi(argv[2]));
   if (argc == 4 && std::strcmp(argv[1], "--child-bare") == 0) return childBare(std::atoi(argv[3]), argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--child-window") == 0) return childWindowApp(std::atoi(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "--child-bare-window") == 0) return childBareWindow(std::atoi(argv[3]), argv[2]);
 
   std::string assetsFile = (std::filesystem::temp_directory_path() / ("ll-startup-assets-" + std::to_string(getpid()))).string();
   Assets a = probe();
   writeAssets(a, assetsFile);
-  std::vector<double> app, bare;
+  std::vector<double> app, bare, windowApp, windowBare;
+  bool window = std::getenv("DISPLAY") != nullptr;
   // Alternated, so that both see the same state of the machine's caches.
   for (int i = 0; i < kRuns + 1; ++i) {
     double x = timeChild({"--child-app"}), y = timeChild({"--child-bare", assetsFile});
+    double wx = window ? timeChild({"--child-window"}) : 0, wy = window ? timeChild({"--child-bare-window", assetsFile}) : 0;
     if (i == 0) continue;  // the first fills the page cache
-    if (x < 0 || y < 0) {
+    if (x < 0 || y < 0 || wx < 0 || wy < 0) {
       std::fprintf(stderr, "a child failed\n");
       return 1;
     }
     app.push_back(x);
     bare.push_back(y);
+    windowApp.push_back(wx);
+    windowBare.push_back(wy);
   }
   std::filesystem::remove(assetsFile);
   double ours = median(app), base = median(bare), ratio = ours / base;
@@ -196,5 +265,17 @@ int main(int argc, char** argv) {
               ours < kStartTarget ? "met" : "NOT MET");
   std::printf("FIGURE bare SDL initialisation and the same assets %.1f ms; ours over bare %.2f (target < %.1f: %s)\n",
               base, ratio, kRatioTarget, ratio < kRatioTarget ? "met" : "NOT MET");
+  if (!window) {
+    std::printf("FIGURE start-up in a window: not measured, no display (scripts/bench runs this under Xvfb)\n");
+    return 0;
+  }
+  double wOurs = median(windowApp), wBase = median(windowBare), wRatio = wOurs / wBase;
+  // A display server's window and renderer take what they take: the target is the ratio below.
+  std::printf("FIGURE start-up to the first presented menu frame in a window %.1f ms (min %.1f, max %.1f)\n",
+              wOurs, *std::min_element(windowApp.begin(), windowApp.end()),
+              *std::max_element(windowApp.begin(), windowApp.end()));
+  std::printf("FIGURE bare SDL window, renderer, audio and the same assets, presented once %.1f ms; ours over "
+              "bare %.2f (target < %.1f: %s)\n",
+              wBase, wRatio, kRatioTarget, wRatio < kRatioTarget ? "met" : "NOT MET");
   return 0;
 }

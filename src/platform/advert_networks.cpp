@@ -1,5 +1,7 @@
 #include "platform/advert_networks.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <exception>
 
@@ -28,6 +30,12 @@ bool AdvertNetworks::setCurrent(const std::string& provider) {
 
 void AdvertNetworks::post(AdvertEvent event, double dueMs) {
   pending_.push_back({std::move(event), dueMs, nextOrder_++});
+}
+
+double AdvertNetworks::nextDueMs() const {
+  double first = std::numeric_limits<double>::infinity();
+  for (const Pending& p : pending_) first = std::min(first, p.dueMs);
+  return first;
 }
 
 void AdvertNetworks::deliver(double nowMs) {

@@ -23,6 +23,8 @@ class AdvertNetworks {
   // but never at a deliver() that is already running.
   void post(AdvertEvent event, double dueMs);
   void deliver(double nowMs);
+  // When the first answer is due; infinity when none waits.
+  double nextDueMs() const;
 
  private:
   struct Pending {

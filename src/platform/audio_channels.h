@@ -41,6 +41,7 @@ class AudioChannels {
 
   // Runs the queued notices in the order the plays ended. A notice may start or stop plays.
   void deliver();
+  bool hasNotices() const { return !notices_.empty(); }
 
  private:
   std::array<std::optional<Play>, AudioService::kChannels + 1> plays_;

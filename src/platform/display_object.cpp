@@ -1,6 +1,8 @@
 #include "platform/display_object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/engine.h"
 #include "platform/fault_guard.h"
@@ -24,7 +26,24 @@ void refFractions(RefPoint rp, double& fx, double& fy) {
 }
 }  // namespace
 
+void StateHash::add(double v) { add(std::bit_cast<uint64_t>(v == 0 ? 0.0 : v)); }
+
+void StateHash::add(const std::string& s) {
+  add(uint64_t(s.size()));
+  for (size_t i = 0; i < s.size(); i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, std::min<size_t>(8, s.size() - i));
+    add(w);
+  }
+}
+
 DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::addDrawnState(StateHash& h) const {
+  h.add(reinterpret_cast<uintptr_t>(typeName()));
+  for (double v : {x, y, xScale, yScale, rotation, alpha, refFx_, refFy_}) h.add(v);
+  h.add(uint64_t(blendMode));
+}
 
 double DisplayObject::getProp(Prop p) const {
   switch (p) {
@@ -233,6 +252,18 @@ void Group::draw(RenderContext& rc, const Affine& toContent, double a) {
     double ca = a * c->alpha;
     c->draw(rc, toContent * c->localTransform(), ca);
   }
+}
+
+void Group::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  h.add(refX_);
+  h.add(refY_);
+  // What draw() skips does not count, so hiding an object that was fully transparent changes nothing.
+  for (auto& c : children_) {
+    if (!c->isVisible || c->alpha <= 0) continue;
+    c->addDrawnState(h);
+  }
+  h.add(uint64_t(0x9e3779b97f4a7c15ULL));  // ends the group, so that nesting counts
 }
 
 ObjectPtr findByName(const ObjectPtr& root, const std::string& name) {

@@ -23,6 +23,20 @@ enum class BlendMode { Normal, Add, Screen, Opaque };
 
 using TouchListener = std::function<bool(const TouchEvent&)>;
 
+// Folds what a display tree draws into one number: a host compares it with the number of the frame it
+// last drew and presents only when the screen changed.
+class StateHash {
+ public:
+  void add(uint64_t v) { h_ = (h_ ^ v) * 0x100000001b3ULL + (h_ >> 29); }
+  void add(double v);
+  void add(const std::string& s);
+  void add(Color c) { add(uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24); }
+  uint64_t value() const { return h_; }
+
+ private:
+  uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   virtual ~DisplayObject();
@@ -74,6 +88,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual bool hitTest(Point local) const { return localBounds().contains(local); }
   virtual void draw(RenderContext& rc, const Affine& toContent, double alpha) = 0;
   virtual const char* typeName() const = 0;
+  // Adds everything draw() reads: every class that draws state of its own adds it here too.
+  virtual void addDrawnState(StateHash& h) const;
 
  protected:
   DisplayObject() = default;
@@ -112,6 +128,7 @@ class Group : public DisplayObject {
   bool hitTest(Point local) const override;
   void draw(RenderContext& rc, const Affine& toContent, double alpha) override;
   const char* typeName() const override { return "group"; }
+  void addDrawnState(StateHash& h) const override;
 
  protected:
   Point referenceOffset() const override { return {refX_, refY_}; }

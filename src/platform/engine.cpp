@@ -58,6 +58,14 @@ void Engine::frame(double nowMs) {
   frameListeners_.dispatch(nowMs);
 }
 
+double Engine::nextWorkMs() const {
+  if (scenes_->busy() || frameListeners_.size() > 0) return now_;
+  double first = std::min(timers_.nextDueMs(), transitions_.nextDueMs());
+  if (servicesSet_) first = std::min(first, servicesSet_->nextDueMs(now_));
+  for (Service* s : services_) first = std::min(first, s->nextDueMs(now_));
+  return first;
+}
+
 void Engine::render(RenderContext& rc) {
   SDL_Renderer* r = rc.renderer();
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -53,6 +53,10 @@ class Engine {
   // One frame at the given time: scene requests, services, timers, transitions, per-frame listeners.
   void frame(double nowMs);
   void render(RenderContext& rc);
+  // The first time at which frame() has work: a scene request or fade, a per-frame listener, a running
+  // transition, or now(); else the first timer, transition delay or service notice due; infinity when
+  // only input can bring work. A frame before it would change nothing, so a host may leave it out.
+  double nextWorkMs() const;
 
   // Called by display objects as they are removed.
   void objectRemoved(DisplayObject* obj);

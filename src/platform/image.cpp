@@ -53,6 +53,16 @@ void ImageObject::setProp(Prop p, double v) {
   else DisplayObject::setProp(p, v);
 }
 
+void ImageObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  h.add(width);
+  h.add(height);
+  h.add(tint);
+  h.add(path_);
+  h.add(reinterpret_cast<uintptr_t>(sheet_.get()));
+  h.add(uint64_t(frame_));
+}
+
 void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   TexturePtr t = rc.picture(path_);
   if (!t || width <= 0 || height <= 0) return;
@@ -81,7 +91,7 @@ void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   SDL_FPoint uv[4] = {{float(u0), float(v0)}, {float(u1), float(v0)}, {float(u1), float(v1)}, {float(u0), float(v1)}};
   SDL_Color c = toSdl(tint, alpha);
   BlendMode mode = blendMode == BlendMode::Normal && t->opaque && c.a == 255 ? BlendMode::Opaque : blendMode;
-  rc.quad(t->tex, mode, q, uv, c);
+  rc.picture(*t, mode, q, uv, c);
 }
 
 }  // namespace pf

@@ -54,6 +54,7 @@ class ImageObject : public DisplayObject {
   Bounds localBounds() const override { return {-width / 2, -height / 2, width / 2, height / 2, false}; }
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return sheet_ ? "sprite" : "image"; }
+  void addDrawnState(StateHash& h) const override;
 
   const std::string& path() const { return path_; }
   int frameNumber() const { return frame_; }

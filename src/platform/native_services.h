@@ -19,6 +19,8 @@ class NativeServices : public Service {
   // The app asks to be closed; the host's main loop reads the flag and ends.
   virtual void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // Nothing here waits for a frame.
+  double nextDueMs(double) const override { return std::numeric_limits<double>::infinity(); }
 
  private:
   bool quit_ = false;

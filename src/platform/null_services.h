@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class NullAudioService : public AudioService {
   double volume(int) const override { return 1; }
   void free(const Clip&) override {}
   double durationMs(const Clip&) const override { return 0; }
+  double nextDueMs(double) const override { return std::numeric_limits<double>::infinity(); }
 };
 
 // A device of no kind: no model, neither Apple nor Android, no language, the first day of the year.
@@ -60,6 +62,7 @@ class NullAdvertService : public AdvertService {
   void setCurrent(const std::string&) override {}
   void show(const std::string&, double, double, const std::string&) override {}
   void hide() override {}
+  double nextDueMs(double) const override { return std::numeric_limits<double>::infinity(); }
 };
 
 }  // namespace pf

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "platform/display.h"
 #include "platform/log.h"
 
@@ -11,9 +13,35 @@ Texture::~Texture() {
   if (tex) SDL_DestroyTexture(tex);
 }
 
-RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {}
+namespace {
+// Prepared pictures beyond this are dropped, the longest unused first.
+constexpr size_t kPreparedBudget = size_t(96) << 20;
+// A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
+// copies are what the screen shows, not a cache of every screen seen.
+constexpr uint64_t kPreparedFrames = 2;
+}  // namespace
 
-RenderContext::~RenderContext() { cache_.clear(); }
+RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
+  SDL_RendererInfo info{};
+  software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+RenderContext::~RenderContext() {
+  dropPrepared();
+  cache_.clear();
+}
+
+void RenderContext::clearCache() {
+  cache_.clear();
+  dropPrepared();
+}
+
+void RenderContext::dropPrepared() {
+  for (auto& [k, p] : prepared_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+  prepared_.clear();
+  preparedBytes_ = 0;
+}
 
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
 
@@ -41,10 +69,30 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
 
 void RenderContext::frameBegin(double nowMs) {
   drawCalls_ = 0;
-  nowMs_ = nowMs;
-  if (nowMs_ - sweptMs_ < kUnusedMs / 4) return;
-  sweptMs_ = nowMs_;
-  std::erase_if(cache_, [this](const auto& e) { return nowMs_ - e.second.lastUsedMs > kUnusedMs; });
+  ++frames_;
+  if (frames_ - sweptFrame_ >= kUnusedFrames / 4) {
+    sweptFrame_ = frames_;
+    std::erase_if(cache_, [this](const auto& e) { return frames_ - e.second.lastUsedFrame > kUnusedFrames; });
+  }
+  auto drop = [&](std::map<PreparedKey, Prepared>::iterator it) {
+    if (it->second.tex) {
+      SDL_DestroyTexture(it->second.tex);
+      preparedBytes_ -= size_t(it->first.dw) * size_t(it->first.dh) * 4;
+    }
+    return prepared_.erase(it);
+  };
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    const Prepared& p = it->second;
+    bool gone = (it->first.id != 0 && p.source.expired()) || p.lastFrame + kPreparedFrames < frames_;
+    it = gone ? drop(it) : std::next(it);
+  }
+  while (preparedBytes_ > kPreparedBudget) {
+    auto oldest = prepared_.end();
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+      if (it->second.tex && (oldest == prepared_.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
+    if (oldest == prepared_.end()) break;
+    drop(oldest);
+  }
 }
 
 void RenderContext::flush() {
@@ -96,8 +144,218 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
     bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
     if (aligned && !upright) v[2].position.x += 0.01f;
   }
+  if (!tex && software_ && fillUpright(mode, corners, c)) return;
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   triangles(tex, mode, v, 4, idx, 6);
+}
+
+// The software renderer fills the triangles of a blended quad through a temporary picture that it
+// then blends: a full-screen background costs some milliseconds that a filled rectangle does not.
+bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Color c) {
+  double s = display_.contentScale();
+  double ox = display_.screenOriginX(), oy = display_.screenOriginY();
+  double px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = (corners[i].x - ox) * s;
+    py[i] = (corners[i].y - oy) * s;
+  }
+  auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+  bool upright = near(py[0], py[1]) && near(py[3], py[2]) && near(px[0], px[3]) && near(px[1], px[2]);
+  if (!upright) return false;
+  int x0 = int(std::lround(std::min(px[0], px[1]))), x1 = int(std::lround(std::max(px[0], px[1])));
+  int y0 = int(std::lround(std::min(py[0], py[3]))), y1 = int(std::lround(std::max(py[0], py[3])));
+  if (x1 <= x0 || y1 <= y0) return false;
+  flush();
+  SDL_Rect whole{x0, y0, x1 - x0, y1 - y0}, screen{0, 0, display_.pixelWidth(), display_.pixelHeight()}, r;
+  if (!SDL_IntersectRect(&whole, &screen, &r)) return true;
+  // A translucent colour (a dim layer) blends faster as a picture of that colour with one alpha than
+  // as a fill that blends each pixel on its own.
+  SDL_Texture* solid = c.a < 255 && mode == BlendMode::Normal ? solidColour(c, r.w, r.h) : nullptr;
+  if (solid) {
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(solid, c.a);
+    SDL_RenderCopy(r_, solid, nullptr, &r);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, sdlBlend(mode));
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r_, &r);
+  }
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{nullptr, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{{float(px[i]), float(py[i])}, c, {0, 0}});
+    recording_->push_back(std::move(b));
+  }
+  return true;
+}
+
+void RenderContext::picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4],
+                            SDL_Color c) {
+  if (software_) {
+    double s = display_.contentScale();
+    double ox = display_.screenOriginX(), oy = display_.screenOriginY();
+    SDL_FPoint px[4];
+    for (int i = 0; i < 4; ++i)
+      px[i] = {static_cast<float>((corners[i].x - ox) * s), static_cast<float>((corners[i].y - oy) * s)};
+    if (copyUpright(t, mode, px, uv, c) || copyTurned(t, mode, px, uv, c)) return;
+  }
+  quad(t.tex, mode, corners, uv, c);
+}
+
+// A turned picture costs the software renderer a blend through each pixel of its triangles; one that
+// stays as it is (a tilted label, a tilted button) is drawn as a copy of itself turned once into a
+// picture of its box.
+bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
+                               SDL_Color c) {
+  if (!t.tex) return false;
+  float x0 = px[0].x, y0 = px[0].y, x1 = px[0].x, y1 = px[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, px[i].x);
+    y0 = std::min(y0, px[i].y);
+    x1 = std::max(x1, px[i].x);
+    y1 = std::max(y1, px[i].y);
+  }
+  int bx = int(std::floor(x0)), by = int(std::floor(y0));
+  int bw = int(std::ceil(x1)) - bx, bh = int(std::ceil(y1)) - by;
+  size_t bytes = size_t(std::max(bw, 0)) * size_t(std::max(bh, 0)) * 4;
+  if (bw <= 0 || bh <= 0 || bytes > kPreparedBudget / 4) return false;
+  SDL_Vertex v[4];
+  PreparedKey key{t.id, 0, 0, 0, 0, bw, bh, false};
+  for (int i = 0; i < 4; ++i) {
+    v[i] = SDL_Vertex{{px[i].x - float(bx), px[i].y - float(by)}, {255, 255, 255, 255}, uv[i]};
+    key.turned[size_t(4 * i)] = int(std::lround(v[i].position.x * 64));
+    key.turned[size_t(4 * i + 1)] = int(std::lround(v[i].position.y * 64));
+    key.turned[size_t(4 * i + 2)] = int(std::lround(uv[i].x * 65536));
+    key.turned[size_t(4 * i + 3)] = int(std::lround(uv[i].y * 65536));
+  }
+  Prepared& p = prepared_[key];
+  p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
+  if (!p.tex) {
+    if (++p.asked < 2) return false;
+    SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!made) return false;
+    flush();
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(t.tex, &before);
+    SDL_SetRenderTarget(r_, made);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+    // As quad() does: a mirrored or quarter-turned quad stays on the triangle path.
+    bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
+                   (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
+    bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
+    if (aligned && !upright) v[2].position.x += 0.01f;
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
+    SDL_SetRenderTarget(r_, target);
+    SDL_SetTextureBlendMode(t.tex, before);
+    p.tex = made;
+    preparedBytes_ += bytes;
+  }
+  flush();
+  SDL_Rect dst{bx, by, bw, bh};
+  SDL_SetTextureBlendMode(p.tex, sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
+  SDL_SetTextureColorMod(p.tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(p.tex, c.a);
+  SDL_RenderCopy(r_, p.tex, nullptr, &dst);
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+    recording_->push_back(std::move(b));
+  }
+  return true;
+}
+
+// SDL's software renderer draws a picture at another size through a temporary picture that it scales
+// and then blends, every time: at 1.125 times (a "@2x" twin on a 1280 x 720 screen) that costs several
+// times the plain copy. So an upright picture is drawn as a copy, of a part prepared once at the size it
+// is shown at when it is not at that size already.
+bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
+                                SDL_Color c) {
+  auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+  bool upright = near(px[0].y, px[1].y) && near(px[3].y, px[2].y) && near(px[0].x, px[3].x) &&
+                 near(px[1].x, px[2].x) && px[1].x > px[0].x && px[3].y > px[0].y;
+  bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
+                  uv[1].x > uv[0].x && uv[3].y > uv[0].y;
+  if (!upright || !straight || !t.tex) return false;
+  int x0 = int(std::lround(px[0].x)), y0 = int(std::lround(px[0].y));
+  SDL_Rect dst{x0, y0, int(std::lround(px[2].x)) - x0, int(std::lround(px[2].y)) - y0};
+  int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
+  SDL_Rect src{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+  flush();
+  SDL_Texture* use = t.tex;
+  const SDL_Rect* from = &src;
+  // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
+  // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
+  bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
+  if (src.w != dst.w || src.h != dst.h || faded) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
+      use = p;
+      from = nullptr;
+    }
+  }
+  SDL_SetTextureBlendMode(use, sdlBlend(mode));
+  SDL_SetTextureColorMod(use, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(use, c.a);
+  SDL_RenderCopy(r_, use, from, &dst);
+  SDL_SetTextureColorMod(use, 255, 255, 255);
+  SDL_SetTextureAlphaMod(use, 255);
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+    recording_->push_back(std::move(b));
+  }
+  return true;
+}
+
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
+  Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
+  p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
+  if (p.tex) return p.tex;
+  size_t bytes = size_t(w) * size_t(h) * 4;
+  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(t.tex, &mode);
+  SDL_SetRenderTarget(r_, made);
+  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, t.tex, &src, nullptr);
+  SDL_SetRenderTarget(r_, target);
+  SDL_SetTextureBlendMode(t.tex, mode);
+  p.tex = made;
+  preparedBytes_ += bytes;
+  return made;
+}
+
+SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
+  // Texture ids start at 1: id 0 holds the colours.
+  Prepared& p = prepared_[PreparedKey{0, c.r, c.g, c.b, 0, w, h, true}];
+  p.lastFrame = frames_;
+  if (p.tex) return p.tex;
+  size_t bytes = size_t(w) * size_t(h) * 4;
+  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_SetRenderTarget(r_, made);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(r_);
+  SDL_SetRenderTarget(r_, target);
+  p.tex = made;
+  preparedBytes_ += bytes;
+  return made;
 }
 
 namespace {
@@ -133,7 +391,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
   int factor = display_.twinFactor();
   std::string key = path + "#" + std::to_string(factor);
   if (auto it = cache_.find(key); it != cache_.end()) {
-    it->second.lastUsedMs = nowMs_;
+    it->second.lastUsedFrame = frames_;
     return it->second.texture;
   }
 
@@ -150,7 +408,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
       missingLogged_[path] = true;
       log("Cannot load picture: " + path);
     }
-    cache_[key] = {nullptr, nowMs_};
+    cache_[key] = {nullptr, frames_};
     return nullptr;
   }
   auto t = fromSurface(surf);
@@ -159,7 +417,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
     t->opaque = isOpaque(surf);
   }
   SDL_FreeSurface(surf);
-  cache_[key] = {t, nowMs_};
+  cache_[key] = {t, frames_};
   return t;
 }
 
@@ -169,6 +427,7 @@ TexturePtr RenderContext::fromSurface(SDL_Surface* s) {
   if (!tex) return nullptr;
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   auto t = std::make_shared<Texture>();
+  t->id = nextTextureId_++;
   t->tex = tex;
   t->pixelWidth = s->w;
   t->pixelHeight = s->h;

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,11 +15,12 @@ namespace pf {
 class Display;
 
 // A texture loaded from the resource tree, with the factor between its pixels and the base picture's.
-struct Texture {
+struct Texture : std::enable_shared_from_this<Texture> {
   SDL_Texture* tex = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
   bool opaque = false;      // no pixel lets what lies below show through
+  uint64_t id = 0;          // never reused within a run, unlike the SDL pointer
   ~Texture();
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -37,15 +39,18 @@ class RenderContext {
   // Vertices are in content coordinates; colours carry the combined alpha.
   void triangles(SDL_Texture* tex, BlendMode mode, const SDL_Vertex* v, int nv, const int* idx, int ni);
   void quad(SDL_Texture* tex, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4], SDL_Color c);
+  // A picture (or the part of it that uv gives) on a quad; uv is clockwise from the top left.
+  void picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4], SDL_Color c);
   void flush();
 
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
-  // A picture not drawn for kUnusedMs is let go, so that memory follows what the screens show.
+  // A picture left out of kUnusedFrames drawn frames in a row (3 s of a moving screen) is let go, so
+  // that memory follows what the screens show; a still screen, which draws nothing, keeps its own.
   TexturePtr picture(const std::string& path);
-  static constexpr double kUnusedMs = 3000;
+  static constexpr uint64_t kUnusedFrames = 180;
   // A texture made from a surface the caller owns (text); not cached.
   TexturePtr fromSurface(SDL_Surface* s);
-  void clearCache() { cache_.clear(); }
+  void clearCache();
 
   // A batch as handed to SDL_RenderGeometry; benchmarks record them to replay on bare SDL.
   struct Batch {
@@ -59,9 +64,40 @@ class RenderContext {
   // nowMs: the engine's time, by which unused pictures age.
   void frameBegin(double nowMs = 0);
   int drawCalls() const { return drawCalls_; }
+  // Bytes held by the pictures prepared at the size they are drawn at.
+  size_t preparedBytes() const { return preparedBytes_; }
 
  private:
   SDL_BlendMode sdlBlend(BlendMode m);
+  // The software renderer's path for an upright picture: a plain copy of a picture already at its size
+  // on screen. False when the quad is turned, mirrored or not on the software renderer.
+  bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  bool copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
+  bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
+  SDL_Texture* solidColour(SDL_Color c, int w, int h);
+  void dropPrepared();
+
+  // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
+  // once it was asked for twice; a size that changes every frame, as in a pulse, is drawn scaled.
+  struct PreparedKey {
+    uint64_t id;
+    int x, y, w, h, dw, dh;
+    bool withoutAlpha;
+    std::array<int, 16> turned{};  // a turned picture: its corners in its box and its part, finely rounded
+    auto operator<=>(const PreparedKey&) const = default;
+  };
+  struct Prepared {
+    SDL_Texture* tex = nullptr;
+    uint64_t lastFrame = 0;
+    int asked = 0;
+    std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
+  };
+  std::map<PreparedKey, Prepared> prepared_;
+  size_t preparedBytes_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t nextTextureId_ = 1;
+  bool software_ = false;
 
   SDL_Renderer* r_;
   const Display& display_;
@@ -71,10 +107,10 @@ class RenderContext {
   BlendMode batchMode_ = BlendMode::Normal;
   struct Cached {
     TexturePtr texture;
-    double lastUsedMs = 0;
+    uint64_t lastUsedFrame = 0;
   };
   std::map<std::string, Cached> cache_;
-  double nowMs_ = 0, sweptMs_ = 0;
+  uint64_t sweptFrame_ = 0;
   std::map<std::string, bool> missingLogged_;
   SDL_BlendMode screenMode_ = SDL_BLENDMODE_INVALID;
   bool screenChecked_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 
 namespace pf {
 
@@ -8,6 +9,10 @@ class Service {
  public:
   virtual ~Service() = default;
   virtual void update(double nowMs) {}
+  // When update() next has something to deliver: a service that overrides update() says when, or
+  // leaves this, which asks for every frame. Infinity: only a call or an event from another thread
+  // (which wakes the host) can bring news.
+  virtual double nextDueMs(double nowMs) const { return nowMs; }
 };
 
 }  // namespace pf

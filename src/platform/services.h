@@ -19,6 +19,8 @@ struct Services {
   std::unique_ptr<AdvertService> adverts;
 
   void update(double nowMs);
+  // The first time one of them has something to deliver (see Service::nextDueMs).
+  double nextDueMs(double nowMs) const;
   // Puts a backend that does nothing into every empty slot; hosts do this when given their services.
   void fillMissing();
 };

@@ -13,6 +13,12 @@ SDL_Color toSdl(Color c, double alpha) {
 }
 
 namespace {
+// A colour at full alpha covers what lies below whether blended or not; the software renderer fills
+// without blending many times faster (a full-screen background is most of some frames).
+BlendMode fillMode(BlendMode m, SDL_Color c) { return m == BlendMode::Normal && c.a == 255 ? BlendMode::Opaque : m; }
+}  // namespace
+
+namespace {
 double sizeProp(Prop p, double w, double h, double sw, const DisplayObject& o) {
   if (p == Prop::Width) return w;
   if (p == Prop::Height) return h;
@@ -25,7 +31,7 @@ void strokeBox(RenderContext& rc, const Affine& m, double w, double h, double sw
   double hw = w / 2, hh = h / 2, s = sw / 2;
   auto band = [&](double x0, double y0, double x1, double y1) {
     Point q[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
-    rc.quad(nullptr, BlendMode::Normal, q, nullptr, c);
+    rc.quad(nullptr, fillMode(BlendMode::Normal, c), q, nullptr, c);
   };
   band(-hw - s, -hh - s, hw + s, -hh + s);
   band(-hw - s, hh - s, hw + s, hh + s);
@@ -55,8 +61,18 @@ void RectObject::setProp(Prop p, double v) {
 void RectObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   double hw = width / 2, hh = height / 2;
   Point q[4] = {m.apply({-hw, -hh}), m.apply({hw, -hh}), m.apply({hw, hh}), m.apply({-hw, hh})};
-  if (fill.a > 0) rc.quad(nullptr, blendMode, q, nullptr, toSdl(fill, alpha));
+  if (fill.a > 0) {
+    SDL_Color c = toSdl(fill, alpha);
+    rc.quad(nullptr, fillMode(blendMode, c), q, nullptr, c);
+  }
   if (strokeWidth > 0 && stroke.a > 0) strokeBox(rc, m, width, height, strokeWidth, toSdl(stroke, alpha));
+}
+
+void RectObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  for (double v : {width, height, strokeWidth}) h.add(v);
+  h.add(fill);
+  h.add(stroke);
 }
 
 std::shared_ptr<CircleObject> CircleObject::create(double radius, Color fill) {
@@ -98,7 +114,7 @@ void CircleObject::draw(RenderContext& rc, const Affine& m, double alpha) {
       k[0] = 2 * i; k[1] = 2 * j; k[2] = 2 * i + 1;
       k[3] = 2 * i + 1; k[4] = 2 * j; k[5] = 2 * j + 1;
     }
-    rc.triangles(nullptr, blendMode, v, kSegments * 2, idx, kSegments * 6);
+    rc.triangles(nullptr, fillMode(blendMode, c), v, kSegments * 2, idx, kSegments * 6);
   };
   double rx = width / 2, ry = height / 2;
   if (fill.a > 0 && rx > 0 && ry > 0) ring(rx, ry, 0, toSdl(fill, alpha));
@@ -108,6 +124,13 @@ void CircleObject::draw(RenderContext& rc, const Affine& m, double alpha) {
     double k = outer / std::max(1e-9, std::max(rx, ry));
     ring(rx * k, ry * k, inner, toSdl(stroke, alpha));
   }
+}
+
+void CircleObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  for (double v : {width, height, strokeWidth}) h.add(v);
+  h.add(fill);
+  h.add(stroke);
 }
 
 std::shared_ptr<LineObject> LineObject::create(Point from, Point to, Color color, double width) {
@@ -127,6 +150,17 @@ double LineObject::getProp(Prop p) const {
 void LineObject::setProp(Prop p, double v) {
   if (p == Prop::StrokeWidth || p == Prop::Width) width = std::max(0.0, v);
   else DisplayObject::setProp(p, v);
+}
+
+void LineObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  h.add(width);
+  h.add(color);
+  h.add(uint64_t(points.size()));
+  for (const Point& p : points) {
+    h.add(p.x);
+    h.add(p.y);
+  }
 }
 
 Bounds LineObject::localBounds() const {
@@ -152,7 +186,7 @@ void LineObject::draw(RenderContext& rc, const Affine& m, double alpha) {
     Point a2{a.x - ux * h, a.y - uy * h}, b2{b.x + ux * h, b.y + uy * h};
     Point q[4] = {m.apply({a2.x + nx, a2.y + ny}), m.apply({b2.x + nx, b2.y + ny}),
                   m.apply({b2.x - nx, b2.y - ny}), m.apply({a2.x - nx, a2.y - ny})};
-    rc.quad(nullptr, blendMode, q, nullptr, c);
+    rc.quad(nullptr, fillMode(blendMode, c), q, nullptr, c);
   }
 }
 

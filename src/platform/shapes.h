@@ -21,6 +21,7 @@ class RectObject : public DisplayObject {
   Bounds localBounds() const override { return {-width / 2, -height / 2, width / 2, height / 2, false}; }
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "rect"; }
+  void addDrawnState(StateHash& h) const override;
 };
 
 // An ellipse whose width and height are its diameters.
@@ -38,6 +39,7 @@ class CircleObject : public DisplayObject {
   bool hitTest(Point p) const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "circle"; }
+  void addDrawnState(StateHash& h) const override;
 };
 
 // A polyline that grows point by point; its position is the origin of its points.
@@ -54,6 +56,7 @@ class LineObject : public DisplayObject {
   Bounds localBounds() const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "line"; }
+  void addDrawnState(StateHash& h) const override;
 
  protected:
   Point referenceOffset() const override { return {0, 0}; }

@@ -81,6 +81,16 @@ Bounds TextObject::localBounds() const {
   return {-w_ / 2, -h_ / 2, w_ / 2, h_ / 2, false};
 }
 
+void TextObject::addDrawnState(StateHash& h) const {
+  DisplayObject::addDrawnState(h);
+  h.add(text_);
+  h.add(font_);
+  h.add(size_);
+  h.add(wrap_);
+  h.add(color_);
+  h.add(uint64_t(align_));
+}
+
 void TextObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   measure();
   if (w_ <= 0 || h_ <= 0) return;
@@ -97,7 +107,7 @@ void TextObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   double hw = w_ / 2, hh = h_ / 2;
   Point q[4] = {m.apply({-hw, -hh}), m.apply({hw, -hh}), m.apply({hw, hh}), m.apply({-hw, hh})};
   SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  rc.quad(tex_->tex, blendMode, q, uv, toSdl(Color{255, 255, 255, color_.a}, alpha));
+  rc.picture(*tex_, blendMode, q, uv, toSdl(Color{255, 255, 255, color_.a}, alpha));
 }
 
 }  // namespace pf

@@ -26,6 +26,7 @@ class TextObject : public DisplayObject {
   Bounds localBounds() const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "text"; }
+  void addDrawnState(StateHash& h) const override;
 
  private:
   void measure() const;

@@ -1,6 +1,7 @@
 #include "platform/timers.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/display_object.h"
 #include "platform/fault_guard.h"
@@ -25,6 +26,12 @@ TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, i
   }
   timers_.emplace(h, std::move(t));
   return h;
+}
+
+double Timers::nextDueMs() const {
+  double first = std::numeric_limits<double>::infinity();
+  for (auto& [h, t] : timers_) first = std::min(first, t.due);
+  return first;
 }
 
 void Timers::erase(std::map<TimerHandle, Timer>::iterator it) {

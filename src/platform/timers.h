@@ -29,6 +29,8 @@ class Timers {
 
   void setNow(double nowMs) { now_ = nowMs; }
   void update(double nowMs);
+  // When the first timer is due; infinity when none runs.
+  double nextDueMs() const;
 
  private:
   struct Timer {

@@ -1,5 +1,6 @@
 #include "platform/transitions.h"
 
+#include <limits>
 #include <vector>
 
 #include "platform/fault_guard.h"
@@ -43,6 +44,12 @@ void Transitions::start(Running& r, DisplayObject& o) {
       r.b[i] = *r.given.v[i];
     }
   }
+}
+
+double Transitions::nextDueMs() const {
+  double first = std::numeric_limits<double>::infinity();
+  for (auto& [h, r] : running_) first = std::min(first, r.started ? now_ : r.begin);
+  return first;
 }
 
 bool Transitions::cancel(TransitionHandle h) { return running_.erase(h) != 0; }

@@ -53,6 +53,9 @@ class Transitions {
 
   void setNow(double nowMs) { now_ = nowMs; }
   void update(double nowMs);
+  // When update() next moves something: the current time while one runs, the end of the first delay
+  // while all wait, infinity when none is left.
+  double nextDueMs() const;
 
  private:
   struct Running {

@@ -1,9 +1,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/image.h"
+#include "platform/render_context.h"
 #include "platform/shapes.h"
 #include "support/host_fixture.h"
 
@@ -44,6 +47,17 @@ void writeSolid(const fs::path& dir) {
   SDL_FreeSurface(s);
 }
 
+// A 32 x 32 picture whose red grows to the right and green downwards, half transparent at the bottom.
+void writeGradient(const fs::path& dir) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          SDL_MapRGBA(s->format, Uint8(x * 8), Uint8(y * 8), 128, y < 24 ? 255 : 128);
+  IMG_SavePNG(s, (dir / "gradient.png").string().c_str());
+  SDL_FreeSurface(s);
+}
+
 SheetOptions options() {
   SheetOptions o;
   o.sheetContentWidth = 64;
@@ -74,6 +88,7 @@ class RenderTest : public HostTest {
     writeSheet(dir, 2);
     writeHalf(dir);
     writeSolid(dir);
+    writeGradient(dir);
     HostTest::SetUp();
   }
   void TearDown() override {
@@ -174,4 +189,72 @@ TEST_F(RenderTest, OpaquePicturesStillBlendWhenFaded) {
     EXPECT_NEAR(int((c >> 16) & 0xff), int(255 * (1 - a)), 2) << a;
     EXPECT_NEAR(int(c & 0xff), int(255 * a), 2) << a;
   }
+}
+
+// The software renderer draws an upright picture shown at another size than its pixels from a copy
+// prepared at that size, and a turned one from a copy turned once, from its second draw on: they must
+// look as SDL's own scaled or turned draw does.
+TEST_F(RenderTest, PicturesShownScaledOrTurnedLookTheSameFromAPreparedCopy) {
+  auto sheet = ImageSheet::create("sheet.png", options());
+  struct Case {
+    const char* label;
+    std::function<ObjectPtr()> make;
+  } cases[] = {
+      {"a picture enlarged", [] { return ImageObject::fromFile("gradient.png", 36, 20); }},
+      {"a picture made smaller and faded",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 11, 13);
+         i->alpha = 0.5;
+         return i;
+       }},
+      {"a picture between pixels",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 24.6, 24.6);
+         i->x = 0.3;
+         i->y = 0.45;
+         return i;
+       }},
+      {"a trimmed frame of a sheet", [&] {
+         auto i = ImageObject::fromSheet(sheet, 2);
+         i->setScale(1.125);
+         return i;
+       }},
+      {"a picture turned and faded",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 40, 30);
+         i->rotation = -10;
+         i->alpha = 0.7;
+         return i;
+       }},
+      {"a quarter turn in a mirrored group", [] {
+         auto g = Group::create();
+         g->xScale = -1;
+         auto i = ImageObject::fromFile("half.png", 32, 32);
+         i->rotation = 90;
+         g->insert(i);
+         return g;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto g = Group::create();
+    g->setPosition(100, 80);
+    g->insert(c.make());
+    engine().stage()->insert(g);
+    auto scaledBySdl = pixels(host->render());
+    host->render();
+    auto prepared = pixels(host->render());
+    g->removeSelf();
+    size_t drawn = 0, worst = 0;
+    for (size_t i = 0; i < prepared.size(); ++i) {
+      if (scaledBySdl[i] & 0x00ffffff) ++drawn;
+      for (int shift : {0, 8, 16}) {
+        int a = int(scaledBySdl[i] >> shift & 0xff), b = int(prepared[i] >> shift & 0xff);
+        worst = std::max(worst, size_t(std::abs(a - b)));
+      }
+    }
+    EXPECT_GT(drawn, 50u) << c.label;
+    EXPECT_LE(worst, 2u) << c.label;
+  }
+  ASSERT_TRUE(host->renderContext());
+  EXPECT_GT(host->renderContext()->preparedBytes(), 0u) << "the copies were prepared";
 }

@@ -33,17 +33,19 @@ class TextureCacheTest : public HostTest {
   testsupport::TempFolder res;
 };
 
-// A picture hidden long enough is let go, and read again when it shows: memory follows what is on
-// screen, not everything ever shown. One hidden for a moment is kept.
+// A picture left out of a moving screen long enough is let go, and read again when it shows: memory
+// follows what is on screen, not everything ever shown. One hidden for a moment is kept, and so is
+// every picture of a still screen, which draws nothing while it waits.
 TEST_F(TextureCacheTest, PicturesNotDrawnForAWhileAreReadAgain) {
   struct Case {
     double hiddenMs;
+    bool screenMoves;
     bool readAgain;
   };
-  const Case cases[] = {{1000, false}, {2500, false}, {6000, true}};
+  const Case cases[] = {{1000, true, false}, {2500, true, false}, {6000, true, true}, {20000, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hiddenMs);
-    std::string name = "square" + std::to_string(int(c.hiddenMs)) + ".png";
+    std::string name = "square" + std::to_string(int(c.hiddenMs)) + (c.screenMoves ? "m" : "s") + ".png";
     writeSquare(res / name, 255, 0, 0);
     auto img = pf::ImageObject::fromFile(name, 16, 16);
     img->setPosition(50, 50);
@@ -51,9 +53,9 @@ TEST_F(TextureCacheTest, PicturesNotDrawnForAWhileAreReadAgain) {
     EXPECT_EQ(drawn(), 0x00ff0000u);
 
     img->isVisible = false;
-    for (double t = 0; t < c.hiddenMs; t += 500) {
-      host->advance(500);
-      host->render();
+    for (double t = 0; t < c.hiddenMs; t += 1000.0 / 60) {
+      host->advance(1000.0 / 60);
+      if (c.screenMoves) host->render();
     }
     writeSquare(res / name, 0, 0, 255);
     img->isVisible = true;

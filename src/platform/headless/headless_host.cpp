@@ -7,6 +7,7 @@
 
 #include "platform/dump.h"
 #include "platform/font_cache.h"
+#include "platform/frame_loop.h"
 #include "platform/log.h"
 #include "platform/render_context.h"
 
@@ -27,11 +28,13 @@ HeadlessHost::HeadlessHost(const ScreenSetup& s) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, d.pixelWidth(), d.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (renderer_) rc_ = std::make_unique<RenderContext>(renderer_, d);
+  loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { if (renderer_) SDL_RenderPresent(renderer_); }, false);
   setLogSink([this](const std::string& line) { console_.push_back(line); });
 }
 
 HeadlessHost::~HeadlessHost() {
   setLogSink(nullptr);
+  loop_.reset();
   engine_.reset();
   rc_.reset();
   closeFonts();
@@ -45,26 +48,30 @@ void HeadlessHost::attachServices(Services s) {
   engine_->setServices(&services_);
 }
 
-void HeadlessHost::advance(double ms) {
-  double target = now_ + std::max(0.0, ms);
-  for (;;) {
-    double next = double(frameNo_ + 1) * 1000.0 / 60.0;
-    if (next > target + kEpsilon) break;
-    ++frameNo_;
-    engine_->frame(next);
+void HeadlessHost::runTo(double target) {
+  // As the window's loop turns: one turn for each frame with work, each drawing what changed.
+  while (presenting_) {
+    double t = now_ + loop_->waitMs(now_);
+    if (!(t <= target + kEpsilon)) break;
+    loop_->runDue(t);
+    now_ = std::max(now_, t);
+    loop_->drawIfChanged();
   }
+  loop_->runDue(target);
+  if (presenting_) loop_->drawIfChanged();
   now_ = target;
 }
 
+void HeadlessHost::advance(double ms) { runTo(now_ + std::max(0.0, ms)); }
+
 void HeadlessHost::frames(int n) {
-  for (int i = 0; i < n; ++i) {
-    ++frameNo_;
-    now_ = double(frameNo_) * 1000.0 / 60.0;
-    engine_->frame(now_);
-  }
+  if (n > 0) runTo(double(loop_->frame() + uint64_t(n)) * 1000.0 / 60.0);
 }
 
-void HeadlessHost::touch(int id, TouchPhase phase, double x, double y) { engine_->input().touch(id, phase, x, y); }
+void HeadlessHost::touch(int id, TouchPhase phase, double x, double y) {
+  engine_->input().touch(id, phase, x, y);
+  loop_->inputArrived();
+}
 
 void HeadlessHost::tap(double x, double y, double holdMs, int id) {
   touch(id, TouchPhase::Began, x, y);
@@ -84,6 +91,7 @@ void HeadlessHost::drag(double x0, double y0, double x1, double y1, double ms, i
 }
 
 bool HeadlessHost::key(const std::string& name, const std::string& phase) {
+  loop_->inputArrived();
   return engine_->input().key(KeyEvent{name, phase});
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/frame_loop.h"
 #include "platform/host.h"
 #include "platform/services.h"
 
@@ -25,9 +26,15 @@ class HeadlessHost {
   void attachServices(Services s);
   Services& services() { return services_; }
   // Runs every frame that falls within the next ms milliseconds of the virtual clock.
+  // Frames in which nothing is due are left out (see FrameLoop): they would change nothing.
   void advance(double ms);
   void frames(int n);
   double now() const { return now_; }
+
+  // Draws and presents after every frame that changed the screen, as the window host does, instead
+  // of only when asked (render, screenshot). presents() counts those frames.
+  void setPresenting(bool on) { presenting_ = on; }
+  uint64_t presents() const { return loop_->presents(); }
 
   void touch(int id, TouchPhase phase, double x, double y);
   // A press and a release at one point, holdMs apart.
@@ -40,6 +47,7 @@ class HeadlessHost {
   bool screenshot(const std::string& path);
   // Draws the current frame and returns the screen's pixels (ARGB8888), owned by the host.
   SDL_Surface* render();
+  const RenderContext* renderContext() const { return rc_.get(); }
   // The display tree as one JSON line.
   std::string dump() const;
 
@@ -52,9 +60,12 @@ class HeadlessHost {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderContext> rc_;
+  std::unique_ptr<FrameLoop> loop_;
   std::vector<std::string> console_;
   double now_ = 0;
-  uint64_t frameNo_ = 0;
+  bool presenting_ = false;
+
+  void runTo(double targetMs);
 };
 
 }  // namespace pf

@@ -27,6 +27,7 @@ class RecordingAdvertService : public AdvertService {
   void show(const std::string& type, double x, double y, const std::string& unitId) override;
   void hide() override;
   void update(double nowMs) override;
+  double nextDueMs(double) const override { return networks_.nextDueMs(); }
 
   // Reaches the listener of event.provider at the next update().
   void inject(AdvertEvent event);

@@ -116,6 +116,14 @@ std::string RecordingAudioService::playing(int channel) const {
   return p ? p->clip->path() : "";
 }
 
+double RecordingAudioService::nextDueMs(double nowMs) const {
+  if (channels_.hasNotices()) return nowMs;
+  double first = kNever;
+  for (int ch = 1; ch <= kChannels; ++ch)
+    if (channels_.at(ch)) first = std::min(first, endMs_[ch]);
+  return first;
+}
+
 void RecordingAudioService::update(double nowMs) {
   // Plays end in the order they ran out, each stamped with its own end time.
   for (;;) {

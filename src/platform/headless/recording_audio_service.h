@@ -40,6 +40,7 @@ class RecordingAudioService : public AudioService {
   void free(const Clip& clip) override;
   double durationMs(const Clip& clip) const override;
   void update(double nowMs) override;
+  double nextDueMs(double nowMs) const override;
 
   // The next play is refused, as when the device has no channel to give.
   void refuseNextPlay() { refuseNext_ = true; }

@@ -14,18 +14,33 @@ namespace {
 
 using Key = std::tuple<std::string, bool, long long, long long>;
 
-// Opens a mixer that only decodes; does nothing when one is open already.
+// A mixer that only decodes, opened at the first clip and kept open for the rest of the run: opening
+// and closing one for each clip took about half of a headless start-up. A mixer opened by someone else
+// serves as well while it is open.
 class DecodingMixer {
  public:
-  DecodingMixer() {
+  static DecodingMixer& instance() {
+    static DecodingMixer mixer;
+    return mixer;
+  }
+  bool ready() {
     int freq;
     Uint16 format;
     int channels;
-    if (Mix_QuerySpec(&freq, &format, &channels)) {
-      ready_ = true;
-      return;
-    }
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (Mix_QuerySpec(&freq, &format, &channels)) return true;
+    if (failed_) return false;
+    open();
+    return !failed_;
+  }
+  ~DecodingMixer() {
+    if (opened_) Mix_CloseAudio();
+    if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+ private:
+  DecodingMixer() = default;
+  void open() {
+    if (!initedAudio_ && !SDL_WasInit(SDL_INIT_AUDIO)) {
       // Only for this initialisation: a real driver would open the machine's sound card.
       const char* old = SDL_GetHint(SDL_HINT_AUDIODRIVER);
       std::string saved = old ? old : "";
@@ -34,26 +49,22 @@ class DecodingMixer {
       SDL_ResetHint(SDL_HINT_AUDIODRIVER);
       const char* now = SDL_GetHint(SDL_HINT_AUDIODRIVER);
       if (old && (!now || saved != now)) SDL_SetHint(SDL_HINT_AUDIODRIVER, saved.c_str());
-      if (!initedAudio_) return;
+      if (!initedAudio_) {
+        failed_ = true;
+        return;
+      }
     }
     Mix_Init(MIX_INIT_MP3);
-    // Closing waits for the device thread to finish its buffer: a small one keeps each decode quick.
-    opened_ = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 64) == 0;
-    ready_ = opened_;
+    // A long buffer: the dummy device's thread wakes once for each, to mix silence.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 8192) == 0) opened_ = true;
+    else failed_ = true;
   }
-  ~DecodingMixer() {
-    if (opened_) Mix_CloseAudio();
-    if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  bool ready() const { return ready_; }
 
- private:
-  bool ready_ = false, opened_ = false, initedAudio_ = false;
+  bool opened_ = false, initedAudio_ = false, failed_ = false;
 };
 
 std::optional<double> decode(const std::string& path, bool stream) {
-  DecodingMixer mixer;
-  if (!mixer.ready()) return std::nullopt;
+  if (!DecodingMixer::instance().ready()) return std::nullopt;
   if (stream) {
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 
 #include "platform/file_system.h"
@@ -44,15 +45,31 @@ constexpr int kMusic = -1;
 std::mutex finishedMutex;
 std::vector<int> finished;
 std::atomic<bool> hooksTaken{false};
+std::atomic<Uint32> wakeEvent{0};
+
+// The window host sleeps in its event wait while nothing is due; an event brings it to deliver the notice.
+void wakeMainLoop() {
+  Uint32 type = wakeEvent.load();
+  if (type == 0 || type == Uint32(-1)) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
 
 void SDLCALL onChannelFinished(int mixerChannel) {
-  std::lock_guard lock(finishedMutex);
-  finished.push_back(mixerChannel);
+  {
+    std::lock_guard lock(finishedMutex);
+    finished.push_back(mixerChannel);
+  }
+  wakeMainLoop();
 }
 
 void SDLCALL onMusicFinished() {
-  std::lock_guard lock(finishedMutex);
-  finished.push_back(kMusic);
+  {
+    std::lock_guard lock(finishedMutex);
+    finished.push_back(kMusic);
+  }
+  wakeMainLoop();
 }
 
 int mixVolume(double v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5); }
@@ -87,6 +104,7 @@ MixerAudioService::MixerAudioService(std::string resourceDir) : resources_(std::
     std::lock_guard lock(finishedMutex);
     finished.clear();
   }
+  if (wakeEvent.load() == 0) wakeEvent = SDL_RegisterEvents(1);
   Mix_ChannelFinished(onChannelFinished);
   Mix_HookMusicFinished(onMusicFinished);
 }
@@ -260,6 +278,12 @@ void MixerAudioService::free(const Clip& clip) {
 double MixerAudioService::durationMs(const Clip& clip) const {
   auto* mc = mixerClip(clip);
   return mc ? mc->ms() : 0;
+}
+
+double MixerAudioService::nextDueMs(double nowMs) const {
+  if (channels_.hasNotices()) return nowMs;
+  std::lock_guard lock(finishedMutex);
+  return finished.empty() ? std::numeric_limits<double>::infinity() : nowMs;
 }
 
 void MixerAudioService::update(double) {

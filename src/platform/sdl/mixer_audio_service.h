@@ -37,6 +37,7 @@ class MixerAudioService : public AudioService {
   void free(const Clip& clip) override;
   double durationMs(const Clip& clip) const override;
   void update(double nowMs) override;
+  double nextDueMs(double nowMs) const override;
 
  private:
   Clip load(const std::string& path, bool stream);

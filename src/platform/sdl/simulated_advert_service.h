@@ -16,6 +16,7 @@ class SimulatedAdvertService : public AdvertService {
   void show(const std::string& type, double x, double y, const std::string& unitId) override;
   void hide() override;
   void update(double nowMs) override;
+  double nextDueMs(double) const override { return networks_.nextDueMs(); }
 
  private:
   AdvertNetworks networks_;

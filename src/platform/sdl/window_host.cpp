@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/font_cache.h"
+#include "platform/frame_loop.h"
 #include "platform/log.h"
 #include "platform/render_context.h"
 
@@ -53,12 +55,16 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
     return;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  // The software renderer is never asked for vsync: the loop paces itself.
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     log(std::string("Cannot make a renderer: ") + SDL_GetError());
     return;
   }
+  // Vsync where the GPU waits for it; the software renderer would only sleep inside the present, and
+  // the loop paces itself.
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  SDL_RenderSetVSync(renderer_, (info.flags & SDL_RENDERER_SOFTWARE) ? 0 : 1);
   engine_ = std::make_unique<Engine>();
   Display& d = engine_->display();
   d.resourceRoot = s.resources;
@@ -68,16 +74,20 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   resize(w, h);
   rc_ = std::make_unique<RenderContext>(renderer_, d);
+  loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { SDL_RenderPresent(renderer_); }, true);
   start_ = SDL_GetPerformanceCounter();
 }
 
 WindowHost::~WindowHost() {
+  loop_.reset();
   engine_.reset();
   rc_.reset();
   closeFonts();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
+
+uint64_t WindowHost::presents() const { return loop_ ? loop_->presents() : 0; }
 
 double WindowHost::clockMs() const {
   return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -86,6 +96,7 @@ double WindowHost::clockMs() const {
 void WindowHost::resize(int w, int h) {
   engine_->display().configure(setup_.contentWidth, setup_.contentHeight, w, h);
   if (rc_) rc_->clearCache();  // a new scale may want other twins of the pictures
+  if (loop_) loop_->invalidate();
 }
 
 Point WindowHost::toContent(int px, int py) const {
@@ -108,6 +119,15 @@ void WindowHost::handle(const SDL_Event& e) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         resize(w, h);
       }
+      // What the system kept of the window is gone: draw it again.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN)
+        loop_->invalidate();
+      break;
+    case SDL_RENDER_TARGETS_RESET: loop_->invalidate(); break;
+    case SDL_RENDER_DEVICE_RESET:
+      rc_->clearCache();  // the textures went with the device
+      loop_->invalidate();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
@@ -173,26 +193,22 @@ void WindowHost::handle(const SDL_Event& e) {
 
 int WindowHost::run(const std::function<bool()>& quit) {
   if (!ok()) return 1;
-  uint64_t frame = 0;
   while (!closed_ && !(quit && quit())) {
+    // Sleep in the event wait until the next frame with work is due; a still screen sleeps until input.
+    // The cap only bounds how late a quit request from outside a frame is seen.
+    double wait = std::min(loop_->waitMs(clockMs()), 1000.0);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
-    double now = clockMs();
-    // Fixed 60 Hz steps of the real clock; after a stall, skip ahead instead of racing to catch up.
-    double due = double(frame + 1) * Engine::kFrameMs;
-    if (now - due > 250) frame = uint64_t(now / Engine::kFrameMs);
-    bool stepped = false;
-    while (double(frame + 1) * Engine::kFrameMs <= now) {
-      ++frame;
-      engine_->frame(double(frame) * Engine::kFrameMs);
-      stepped = true;
+    bool got = wait <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, std::max(1, int(std::ceil(wait))));
+    if (got) {
+      // Input lands between frames, after the frames that were due, so that what it starts is timed
+      // from the engine's present time even after a long sleep.
+      loop_->runDue(clockMs());
+      handle(e);
+      while (SDL_PollEvent(&e)) handle(e);
+      loop_->inputArrived();
     }
-    if (stepped) {
-      engine_->render(*rc_);
-      SDL_RenderPresent(renderer_);
-    }
-    double next = double(frame + 1) * Engine::kFrameMs - clockMs();
-    if (next > 1) SDL_Delay(Uint32(next));
+    loop_->runDue(clockMs());
+    loop_->drawIfChanged();
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 
 namespace pf {
 
+class FrameLoop;
 class RenderContext;
 
 // Runs the engine in an SDL window at 60 frames a second of the real clock. The mouse is finger 1;
@@ -36,6 +37,8 @@ class WindowHost {
   int run(const std::function<bool()>& quit);
   // Milliseconds since the host started, from the real clock.
   double clockMs() const;
+  // Frames presented so far.
+  uint64_t presents() const;
 
   // Called with text typed and keys that edit text, before they reach the key listeners.
   std::function<void(const std::string&)> onTextInput;
@@ -52,6 +55,7 @@ class WindowHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<RenderContext> rc_;
+  std::unique_ptr<FrameLoop> loop_;
   Uint64 start_ = 0;
   bool mouseDown_ = false;
   std::set<SDL_Keycode> takenKeys_;  // pressed keys that a text field took

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
+#include <limits>
 
 #include "platform/headless/recording_audio_service.h"
 #include "platform/log.h"
@@ -257,3 +260,32 @@ TEST_F(RecordingAudioTest, UnreadableFilesGiveNoClip) {
 }
 
 }  // namespace
+
+TEST_F(RecordingAudioTest, TheDecodingMixerStaysOpenFromClipToClip) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(audio.loadClip("audio/short.wav"));
+  EXPECT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+  ASSERT_TRUE(audio.loadStream("audio/long.wav"));
+  EXPECT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+}
+
+// The paced host sleeps until the next notice is due; a wrong answer would deliver it late.
+TEST_F(RecordingAudioTest, SaysWhenTheNextNoticeIsDue) {
+  const double never = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(audio.nextDueMs(now), never);
+  auto shortClip = audio.loadClip("audio/short.wav"), longClip = audio.loadClip("audio/long.wav");
+  int a = audio.play(longClip, noting());
+  audio.play(shortClip, noting());
+  EXPECT_DOUBLE_EQ(audio.nextDueMs(now), 250);
+  advance(100);
+  audio.pause(a);
+  EXPECT_DOUBLE_EQ(audio.nextDueMs(now), 250) << "a paused play ends at no time";
+  audio.stop(a);
+  EXPECT_DOUBLE_EQ(audio.nextDueMs(now), now) << "the stop's notice waits for the next update";
+  advance(0);
+  EXPECT_DOUBLE_EQ(audio.nextDueMs(now), 250);
+  advance(150);
+  EXPECT_EQ(audio.nextDueMs(now), never);
+  EXPECT_EQ(notices.size(), 2u);
+}

@@ -1,0 +1,110 @@
+// The window app's own CPU time over wall time, for ten seconds of a screen that stands still (the main
+// menu, the parent zone) and of one with a pulsing button (the mid-game overlay), with the renderer SDL
+// picks and with its software renderer. Runs under a display server: scripts/bench starts it in Xvfb.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine.h"
+#include "shell/game_scene_names.h"
+#include "shell/scene_mid_game.h"
+#include "shell/scene_parent_zone.h"
+#include "window_run.h"
+
+namespace {
+
+constexpr double kSettleS = 6, kMeasureS = 10;
+
+struct Screen {
+  const char* name;
+  const char* label;
+  double target;  // share of one core
+} kScreens[] = {{"menu", "still main menu", 0.01},
+                {"parent", "still parent zone", 0.01},
+                {"overlay", "mid-game overlay (a pulsing button)", 0.2}};
+
+struct Renderer {
+  const char* name;
+  const char* label;
+} kRenderers[] = {{"", "renderer SDL picks"}, {"software", "software renderer"}};
+
+// The app on the screen, until it is told to end.
+int child(const std::string& screen) {
+  benchapp::WindowApp app("desktop");
+  if (!app.ok()) return 1;
+  pf::Engine& e = app.host->engine();
+  if (screen == "parent") {
+    e.timers().performWithDelay(1500, [] { pf::scenes().changeScene(shell::SceneParentZone::kName, pf::Effect::Fade, 200); });
+  } else if (screen == "overlay") {
+    std::string game = shell::gameSceneName("tracing");
+    e.timers().performWithDelay(1500, [game] { pf::scenes().changeScene(game, pf::Effect::Fade, 200); });
+    e.timers().performWithDelay(3000, [] {
+      pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
+    });
+  }
+  return app.host->run(nullptr);
+}
+
+// User and system time of the process, in seconds.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  auto close = all.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(all.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return child(argv[2]);
+  if (!std::getenv("DISPLAY")) {
+    std::printf("FIGURE idle CPU: not measured, no display (scripts/bench runs this under Xvfb)\n");
+    return 0;
+  }
+  for (const Renderer& r : kRenderers) {
+    for (const Screen& s : kScreens) {
+      pid_t pid = fork();
+      if (pid == 0) {
+        if (*r.name) setenv("SDL_RENDER_DRIVER", r.name, 1);
+        execl("/proc/self/exe", "/proc/self/exe", "--child", s.name, static_cast<char*>(nullptr));
+        std::_Exit(127);
+      }
+      std::this_thread::sleep_for(std::chrono::duration<double>(kSettleS));
+      auto t0 = std::chrono::steady_clock::now();
+      double c0 = cpuSeconds(pid);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureS));
+      double c1 = cpuSeconds(pid);
+      double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (c0 < 0 || c1 < 0) {
+        std::printf("FIGURE idle CPU, %s, %s: the app did not run\n", s.label, r.label);
+        continue;
+      }
+      double share = (c1 - c0) / wall;
+      std::printf("FIGURE idle CPU, %s, %s: %.2f %% of one core over %.0f s (target < %.0f %%: %s)\n", s.label,
+                  r.label, share * 100, wall, s.target * 100, share < s.target ? "met" : "NOT MET");
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
