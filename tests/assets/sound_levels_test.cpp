@@ -107,14 +107,37 @@ class SoundLevels : public ::testing::Test {
     EXPECT_NEAR(loud, targetDb, lv::kWindowDb) << rel << " is not at its loudness";
     EXPECT_LE(lv::peakDb(c.s.data(), c.s.size(), 32768.0), lv::kPeakCeilingDb) << rel << " peaks too high";
     if (!trimmed) return;
-    // The decoder may add a few ms of its own at either end.
+    // The codec adds up to a frame (26 ms at 44.1 kHz, 36 at 32) and its delay (12 ms) of its own.
+    constexpr double kCodec = 0.05;
     const auto [lead, trail] = c.margins();
-    EXPECT_LE(lead, lv::kMarginSeconds + 0.03) << rel << " starts late";
-    EXPECT_LE(trail, lv::kMarginSeconds + 0.03) << rel << " ends in silence";
+    EXPECT_LE(lead, lv::kMarginSeconds + kCodec) << rel << " starts late";
+    EXPECT_LE(trail, lv::kMarginSeconds + kCodec) << rel << " ends in silence";
   }
   static bool opened_;
 };
 bool SoundLevels::opened_ = false;
+
+// The sounds no General MIDI instrument or drum gives, which our own synthesis plays: a glide, water,
+// the tabla and the vehicles. Everything else comes from the soundfont.
+const std::set<std::string> kOwnSynthesis{"sweep", "splash", "tabla", "engine", "horn", "rotor",
+                                          "roar",  "jet",    "bikebell", "shipbell", "sonar"};
+
+// Every instrument of a clip's record is the soundfont's, or one of ours that the soundfont lacks.
+void checkInstruments(const std::string& key, const std::string& made) {
+  std::istringstream in(made);
+  std::string entry;
+  int count = 0;
+  while (in >> entry) {
+    ++count;
+    const std::size_t eq = entry.find('=');
+    const std::string name = entry.substr(0, eq), how = eq == std::string::npos ? "" : entry.substr(eq + 1);
+    if (kOwnSynthesis.count(name))
+      EXPECT_EQ(how, "synth") << key << ": " << entry;
+    else
+      EXPECT_TRUE(how.rfind("gm:", 0) == 0 || how == "gm-drums") << key << ": " << entry << " is not from the soundfont";
+  }
+  EXPECT_GT(count, 0) << key << " has no record of how it was made";
+}
 
 // An animal's own call may stay with espeak-ng, whose phonemes and far pitches make the growls.
 bool isAnimalsCall(const std::string& path) {
@@ -146,7 +169,7 @@ TEST_F(SoundLevels, SpokenLinesAreFestivalsAtTheVoiceLevelAndLastAsLongAsTheirWo
   }
 }
 
-TEST_F(SoundLevels, EffectsSitALittleBelowTheVoicesAndPlayTheirWholeScore) {
+TEST_F(SoundLevels, EffectsAreFromTheSoundfontALittleBelowTheVoicesAndPlayTheirWholeScore) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
   static_assert(lv::kEffectDb < lv::kVoiceDb && lv::kVoiceDb - lv::kEffectDb <= 6);
@@ -158,13 +181,14 @@ TEST_F(SoundLevels, EffectsSitALittleBelowTheVoicesAndPlayTheirWholeScore) {
       ADD_FAILURE() << r.path << ": " << Mix_GetError();
       continue;
     }
+    checkInstruments(r.path, madeBy(r.path));
     checkLevels(r.path, c, lv::kEffectDb, true);
     // The trimmed start may take a few ms off the first note's lead-in, not the notes themselves.
     EXPECT_GE(c.seconds(), 0.8 * notesEnd(r.cols.at(2))) << r.path << " is cut short";
   }
 }
 
-TEST_F(SoundLevels, ThemeIsQuieterThanTheVoicesAndLoopsOverItsWholeScore) {
+TEST_F(SoundLevels, ThemeIsFromTheSoundfontQuieterThanTheVoicesAndLoopsOverItsWholeScore) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
   static_assert(lv::kThemeDb + lv::kWindowDb < lv::kVoiceDb - lv::kWindowDb);
@@ -190,6 +214,7 @@ TEST_F(SoundLevels, ThemeIsQuieterThanTheVoicesAndLoopsOverItsWholeScore) {
   ASSERT_GT(bars, 0u);
   Clip c;
   ASSERT_TRUE(load(file, c)) << Mix_GetError();
+  checkInstruments(file, madeBy("theme/" + fs::path(file).filename().string()));
   checkLevels(file, c, lv::kThemeDb, false);
   const double expected = static_cast<double>(bars) * 4 * 60 / tempo;
   EXPECT_NEAR(c.seconds(), expected, 0.1) << file;

@@ -14,7 +14,7 @@ constexpr double kGateDb = -50;
 // Targets (dBFS) and how far a clip may sit from its target.
 constexpr double kVoiceDb = -18;    // spoken lines
 constexpr double kEffectDb = -21;   // effects and the pictures' own sounds: a little below the voices
-constexpr double kThemeDb = -25;    // the theme, under everything
+constexpr double kThemeDb = -22;    // the theme, under everything
 constexpr double kWindowDb = 1.5;
 // No clip peaks above this after encoding; the generator limits a little lower for the encoder.
 constexpr double kPeakCeilingDb = -1;

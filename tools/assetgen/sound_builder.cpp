@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "levels.h"
+#include "soundfont.h"
 #include "synth.h"
 
 namespace assetgen {
@@ -40,6 +41,13 @@ std::vector<Row> readTable(const fs::path& table, std::size_t minCols, std::size
     rows.push_back({n, line, cols});
   }
   return rows;
+}
+
+// "trumpet=gm:56 sweep=synth": what played each instrument of a clip.
+std::string madeWithAll(const std::set<std::string>& instruments) {
+  std::string out;
+  for (const auto& i : instruments) out += (out.empty() ? "" : " ") + madeWith(i);
+  return out;
 }
 
 void requireTool(const std::string& name) {
@@ -77,23 +85,26 @@ std::map<std::string, double> options(const std::string& text, const std::string
 SoundSummary buildEffects(const fs::path& table, const fs::path& out, const Cache& cache, const fs::path& scratch) {
   auto rows = readTable(table, 3, 4);
   requireTool("lame");
+  bool soundfontUsed = false;
   // Parse everything first, so a bad row stops the build before any work.
   std::vector<std::vector<Note>> notes;
   for (const auto& r : rows) {
     std::string where = table.filename().string() + ":" + std::to_string(r.line);
     try {
       notes.push_back(parseNotes(r.cols[2], r.cols[1]));
+      for (const auto& n : notes.back()) soundfontUsed = soundfontUsed || fromSoundfont(n.instrument);
       options(r.cols.size() > 3 ? r.cols[3] : "", where);
     } catch (const SourceError& e) {
       throw SourceError(where + ": " + e.what());
     }
   }
+  if (soundfontUsed) soundfont::require();
   std::atomic<int> made{0}, unchanged{0};
   std::vector<std::function<void()>> tasks;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     tasks.push_back([&, i] {
       const Row& r = rows[i];
-      std::string hash = hex64(fnv1a(r.text + generatorFingerprint()));
+      std::string hash = hex64(fnv1a(r.text + generatorFingerprint() + soundfont::identity()));
       fs::path target = out / r.cols[0];
       if (cache.fresh(r.cols[0], hash, {target})) {
         ++unchanged;
@@ -101,14 +112,19 @@ SoundSummary buildEffects(const fs::path& table, const fs::path& out, const Cach
       }
       auto opt = options(r.cols.size() > 3 ? r.cols[3] : "", "");
       std::vector<float> buf;
-      for (const auto& n : notes[i]) renderNote(buf, n, false);
+      {
+        soundfont::Session session;  // the row's notes in order on one synth
+        for (const auto& n : notes[i]) renderNote(buf, n, false);
+      }
       addReverb(buf, opt["reverb"], false);
       fadeEdges(buf, 0.002, 0.02);
       level(buf, kSampleRate, levels::kEffectDb, true);
       fs::path wav = scratch / (hash + ".wav");
       writeWav(wav, buf);
       encode(wav, target, "96");
-      cache.store(r.cols[0], hash);
+      std::set<std::string> used;
+      for (const auto& n : notes[i]) used.insert(n.instrument);
+      cache.store(r.cols[0], hash, madeWithAll(used));
       ++made;
     });
   }
@@ -237,16 +253,18 @@ SoundSummary buildTheme(const fs::path& score, const fs::path& out, const Cache&
   if (file.rfind("audio/", 0) != 0 || fs::path(file).extension() != ".mp3")
     throw SourceError(score.filename().string() + ": the score names its \"file\", an .mp3 under audio/");
   fs::path target = out / file;
-  std::string hash = hex64(fnv1a(text + generatorFingerprint()));
+  std::string hash = hex64(fnv1a(text + generatorFingerprint() + soundfont::identity()));
   std::string key = "theme/" + target.filename().string();
   if (cache.fresh(key, hash, {target})) return {0, 1};
   requireTool("lame");
-  auto buf = renderScore(text, score.filename().string());
+  soundfont::require();
+  std::set<std::string> used;
+  auto buf = renderScore(text, score.filename().string(), &used);
   level(buf, kSampleRate, levels::kThemeDb, false);
   fs::path wav = scratch / (hash + ".wav");
   writeWav(wav, buf);
   encode(wav, target, "128");
-  cache.store(key, hash);
+  cache.store(key, hash, madeWithAll(used));
   return {1, 0};
 }
 

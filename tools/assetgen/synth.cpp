@@ -5,9 +5,11 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "levels.h"
+#include "soundfont.h"
 
 namespace assetgen {
 
@@ -72,8 +74,9 @@ std::vector<Note> parseNotes(const std::string& text, const std::string& default
   return out;
 }
 
-void renderNote(std::vector<float>& buf, const Note& n, bool wrap) {
-  const std::vector<float> sound = voice(n);
+namespace {
+
+void mix(std::vector<float>& buf, const Note& n, const std::vector<float>& sound, bool wrap) {
   const long len = static_cast<long>(sound.size());
   const long start = static_cast<long>(n.start * kSampleRate);
   const long size = static_cast<long>(buf.size());
@@ -84,6 +87,10 @@ void renderNote(std::vector<float>& buf, const Note& n, bool wrap) {
     buf[static_cast<std::size_t>(at)] += static_cast<float>(sound[static_cast<std::size_t>(i)] * n.vel);
   }
 }
+
+}  // namespace
+
+void renderNote(std::vector<float>& buf, const Note& n, bool wrap) { mix(buf, n, voice(n), wrap); }
 
 void addReverb(std::vector<float>& buf, double amount, bool wrap) {
   if (amount <= 0 || buf.empty()) return;
@@ -266,7 +273,7 @@ void level(std::vector<float>& buf, int rate, double targetDb, bool trim) {
   }
 }
 
-std::vector<float> renderScore(const std::string& score, const std::string& label) {
+std::vector<float> renderScore(const std::string& score, const std::string& label, std::set<std::string>* used) {
   double tempo = 120;
   struct Track {
     std::string instrument;
@@ -320,7 +327,9 @@ std::vector<float> renderScore(const std::string& score, const std::string& labe
       throw SourceError(label + ": every track has the same number of bars, or a divisor of it to repeat");
   const double barSeconds = 4 * 60.0 / tempo;
   std::vector<float> buf(static_cast<std::size_t>(std::llround(bars * barSeconds * kSampleRate)), 0.f);
+  std::vector<std::vector<Note>> notes;
   for (const auto& t : tracks) {
+    notes.emplace_back();
     for (std::size_t b = 0; b < bars; ++b) {
       const auto& steps = t.bars[b % t.bars.size()];
       const double step = barSeconds / static_cast<double>(steps.size());
@@ -343,11 +352,24 @@ std::vector<float> renderScore(const std::string& score, const std::string& labe
           n.start = (static_cast<double>(b) * barSeconds) + static_cast<double>(i) * step;
           n.dur = step * static_cast<double>(held);
           n.vel = vel;
-          renderNote(buf, n, true);
+          notes.back().push_back(n);
         }
       }
     }
+    if (used) used->insert(t.instrument);
   }
+  // Each track on its own thread, its notes in order on one synth; then mixed in the score's order:
+  // the same loop on every run.
+  std::vector<std::vector<std::vector<float>>> sounds(notes.size());
+  std::vector<std::function<void()>> tasks;
+  for (std::size_t t = 0; t < notes.size(); ++t)
+    tasks.push_back([&, t] {
+      soundfont::Session session;
+      for (const auto& n : notes[t]) sounds[t].push_back(voice(n));
+    });
+  runParallel(std::move(tasks));
+  for (std::size_t t = 0; t < notes.size(); ++t)
+    for (std::size_t i = 0; i < notes[t].size(); ++i) mix(buf, notes[t][i], sounds[t][i], true);
   addReverb(buf, reverb, true);
   return buf;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ std::vector<float> readWav(const fs::path& p, int& rate);
 void level(std::vector<float>& buf, int rate, double targetDb, bool trim);
 
 // The theme's score: "tempo N" and tracks "name instrument volume | bar | bar ...".
-std::vector<float> renderScore(const std::string& score, const std::string& label);
+// `used`, when given, gathers the instruments it names.
+std::vector<float> renderScore(const std::string& score, const std::string& label,
+                               std::set<std::string>* used = nullptr);
 
 }  // namespace assetgen
