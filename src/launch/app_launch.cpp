@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "launch/control_audio.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
 #include "pieces/tile_test_scene.h"
@@ -48,6 +49,10 @@ void launch(const CommandLine& cl, double clockSeconds) {
 }
 
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
+  if (cmd == "audio") {
+    answerAudioCommand(host, out);
+    return true;
+  }
   if (cmd == "state") {
     out << appStateJson().dump() << "\n";
     return true;

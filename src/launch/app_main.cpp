@@ -60,12 +60,17 @@ int appMain(int argc, char** argv) {
   int w = 0, h = 0;
   windowSize(setup.pixelWidth, setup.pixelHeight, w, h);
   pf::WindowHost host(setup, "Little Lantern", w, h);
+  if (host.noDisplay()) {
+    std::cerr << "littlelantern: no display to open a window on; run it headless instead, e.g. "
+                 "--headless --control (or --headless --frames N --shot FILE)\n";
+    return 1;
+  }
   if (!host.ok()) return 1;
   host.attachServices(pf::makeSdlServices(cl.host));
   host.onTextInput = [](const std::string& s) { pf::textInput().typeText(s); };
   host.onEditKey = [](const std::string& k) { return pf::textInput().pressKey(k); };
   pf::textInput().setHooks([] { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); });
   shell::launch(cl, clockSeconds);
-  int rc = host.run([&] { return host.services().native && host.services().native->quitRequested(); });
+  int rc = host.run([&] { return host.services().native->quitRequested(); });
   return rc;
 }

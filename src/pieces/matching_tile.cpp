@@ -37,13 +37,14 @@ std::weak_ptr<MatchingTile> MatchingTile::weakSelf() {
   return std::static_pointer_cast<MatchingTile>(shared_from_this());
 }
 
-void MatchingTile::assemble(const shell::SheetPair& tileSheet, pf::ObjectPtr leftContent, pf::ObjectPtr rightContent,
-                            pf::Point leftPlace, TileShadowPtr leftShade, pf::Point rightPlace,
-                            TileShadowPtr rightShade, std::function<void()> onJoined, double scale,
-                            TilePairs tilePairs) {
+void MatchingTile::assemble(TileOptions o, pf::ObjectPtr leftContent, pf::ObjectPtr rightContent) {
+  const shell::SheetPair& tileSheet = o.tileSheet;
+  double scale = o.scale;
+  TilePairs tilePairs = std::move(o.tilePairs);
+  const pf::Point leftPlace = o.left.place, rightPlace = o.right.place;
   name = "tile";
   scale_ = scale;
-  onJoined_ = std::move(onJoined);
+  onJoined_ = std::move(o.onJoined);
   left_ = TileHalf::create(true);
   right_ = TileHalf::create(false);
   insert(left_);
@@ -59,9 +60,9 @@ void MatchingTile::assemble(const shell::SheetPair& tileSheet, pf::ObjectPtr lef
     pf::Point delta;
   };
   Side sides[] = {
-      {*left_, "puzzle_left", std::move(leftContent), -kContentOffset, leftPlace, std::move(leftShade),
+      {*left_, "puzzle_left", std::move(leftContent), -kContentOffset, leftPlace, std::move(o.left.shade),
        traits_.leftShadeDelta},
-      {*right_, "puzzle_right", std::move(rightContent), kContentOffset, rightPlace, std::move(rightShade),
+      {*right_, "puzzle_right", std::move(rightContent), kContentOffset, rightPlace, std::move(o.right.shade),
        traits_.rightShadeDelta},
   };
   for (Side& s : sides) {

@@ -29,6 +29,21 @@ struct TileTraits {
   double burstOffset = 400.0 / 17;
 };
 
+// Where a half stands at home, and the shadow (the scene's) that follows it.
+struct HalfPlace {
+  pf::Point place{};
+  TileShadowPtr shade{};
+};
+
+// What every member of the tile family is made with.
+struct TileOptions {
+  HalfPlace left{}, right{};
+  std::function<void()> onJoined{};
+  double scale = 1;
+  shell::SheetPair tileSheet{};  // the halves' frames and the burst's
+  TilePairs tilePairs{};          // none on a screen of one tile
+};
+
 // A pair of jigsaw halves that the child drags together. Positions are content positions: the tile
 // lives in a view at the content origin and never moves its own group. Built inert; the caller inserts
 // it, fades it in and starts it with activate() and activateTrans().
@@ -60,9 +75,7 @@ class MatchingTile : public pf::Group {
 
   // Builds the halves, places them and their shadows, finds the tile's own entry of tilePairs and makes
   // the burst. Contents may be null (nothing beside the frame).
-  void assemble(const shell::SheetPair& tileSheet, pf::ObjectPtr leftContent, pf::ObjectPtr rightContent,
-                pf::Point leftPlace, TileShadowPtr leftShade, pf::Point rightPlace, TileShadowPtr rightShade,
-                std::function<void()> onJoined, double scale, TilePairs tilePairs);
+  void assemble(TileOptions options, pf::ObjectPtr leftContent, pf::ObjectPtr rightContent);
   void setVoices(std::function<void()> left, std::function<void()> right);
 
  private:

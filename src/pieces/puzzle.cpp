@@ -8,22 +8,18 @@ namespace pieces {
 
 TileTraits Puzzle::traits() { return TileTraits{}; }
 
-std::shared_ptr<Puzzle> Puzzle::create(const std::optional<TilePicture>& leftPicture, pf::Point leftPlace,
-                                       TileShadowPtr leftShade, const TilePicture& rightPicture, pf::Point rightPlace,
-                                       TileShadowPtr rightShade, std::function<void()> onJoined, double scale,
-                                       const shell::SheetPair& tileSheet, const std::optional<FrameRef>& leftFrame,
-                                       const std::optional<TileVoice>& voice, TilePairs tilePairs) {
+std::shared_ptr<Puzzle> Puzzle::create(Options o) {
   auto tile = std::shared_ptr<Puzzle>(new Puzzle());
   pf::ObjectPtr left;
-  if (leftPicture)
-    left = pictureContent(*leftPicture);
-  else if (leftFrame)
-    left = frameContent(*leftFrame);
+  if (o.leftPicture)
+    left = pictureContent(*o.leftPicture);
+  else if (o.leftFrame)
+    left = frameContent(*o.leftFrame);
   else
     pf::log("tile: its left half has neither a picture nor a frame");
-  tile->assemble(tileSheet, left, pictureContent(rightPicture), leftPlace, std::move(leftShade), rightPlace,
-                 std::move(rightShade), std::move(onJoined), scale, std::move(tilePairs));
+  tile->assemble(std::move(o.tile), left, pictureContent(o.rightPicture));
 
+  const std::optional<TileVoice>& voice = o.voice;
   if (!voice) return tile;
   // Plain names, not a structured binding: lambdas capture them below.
   int leftClip = voice->id[0], rightClip = voice->id[1];

@@ -12,14 +12,14 @@ namespace pieces {
 // crossed and glide home in the intro; each half speaks after being held still for 500 ms.
 class Puzzle : public MatchingTile {
  public:
-  // leftFrame stands in for a missing leftPicture. voice: {color, id} or {letter, id}, or none.
-  static std::shared_ptr<Puzzle> create(const std::optional<TilePicture>& leftPicture, pf::Point leftPlace,
-                                        TileShadowPtr leftShade, const TilePicture& rightPicture, pf::Point rightPlace,
-                                        TileShadowPtr rightShade, std::function<void()> onJoined, double scale,
-                                        const shell::SheetPair& tileSheet,
-                                        const std::optional<FrameRef>& leftFrame = std::nullopt,
-                                        const std::optional<TileVoice>& voice = std::nullopt,
-                                        TilePairs tilePairs = nullptr);
+  struct Options {
+    TileOptions tile{};
+    std::optional<TilePicture> leftPicture{};
+    std::optional<FrameRef> leftFrame{};  // stands in for a missing leftPicture
+    TilePicture rightPicture{};
+    std::optional<TileVoice> voice{};    // {color, id} or {letter, id}
+  };
+  static std::shared_ptr<Puzzle> create(Options options);
 
   static TileTraits traits();
 

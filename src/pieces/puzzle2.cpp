@@ -16,14 +16,10 @@ TileTraits Puzzle2::traits() {
   return t;
 }
 
-std::shared_ptr<Puzzle2> Puzzle2::create(const PuzzleItem& leftItem, pf::Point leftPlace, TileShadowPtr leftShade,
-                                         const PuzzleItem& rightItem, pf::Point rightPlace, TileShadowPtr rightShade,
-                                         std::function<void()> onJoined, double scale,
-                                         const shell::SheetPair& tileSheet, const std::optional<TileVoice>& voice,
-                                         TilePairs tilePairs) {
+std::shared_ptr<Puzzle2> Puzzle2::create(Options o) {
   auto tile = std::shared_ptr<Puzzle2>(new Puzzle2());
-  tile->assemble(tileSheet, itemContent(leftItem), itemContent(rightItem), leftPlace, std::move(leftShade), rightPlace,
-                 std::move(rightShade), std::move(onJoined), scale, std::move(tilePairs));
+  tile->assemble(std::move(o.tile), itemContent(o.leftItem), itemContent(o.rightItem));
+  const std::optional<TileVoice>& voice = o.voice;
   if (!voice) return tile;
   shell::PictureSounds* group = shell::loadSoundModule().groupForCategory(voice->c);
   if (!group) {

@@ -13,13 +13,13 @@ namespace pieces {
 // each half says the item's name 200 ms after every grab.
 class Puzzle2 : public MatchingTile {
  public:
-  // voice {c, n}: the sound category ("shapes" speaks through shapes2) and the item name.
-  static std::shared_ptr<Puzzle2> create(const PuzzleItem& leftItem, pf::Point leftPlace, TileShadowPtr leftShade,
-                                         const PuzzleItem& rightItem, pf::Point rightPlace, TileShadowPtr rightShade,
-                                         std::function<void()> onJoined, double scale,
-                                         const shell::SheetPair& tileSheet,
-                                         const std::optional<TileVoice>& voice = std::nullopt,
-                                         TilePairs tilePairs = nullptr);
+  struct Options {
+    TileOptions tile{};
+    PuzzleItem leftItem{}, rightItem{};
+    // {c, n}: the sound category ("shapes" speaks through shapes2) and the item name.
+    std::optional<TileVoice> voice{};
+  };
+  static std::shared_ptr<Puzzle2> create(Options options);
 
   static TileTraits traits();
 

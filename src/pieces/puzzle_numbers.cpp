@@ -11,17 +11,15 @@ TileTraits PuzzleNumbers::traits() {
   return t;
 }
 
-std::shared_ptr<PuzzleNumbers> PuzzleNumbers::create(
-    bool showNumeral, pf::Point leftPlace, TileShadowPtr leftShade, pf::Point rightPlace, TileShadowPtr rightShade,
-    std::function<void()> onJoined, double scale, const shell::SheetPair& tileSheet, const AppleLayouts& appleLayouts,
-    int count, const shell::SheetPair& numerals, TilePairs tilePairs, bool speak) {
+std::shared_ptr<PuzzleNumbers> PuzzleNumbers::create(Options o) {
+  const int count = o.count;
+  const AppleLayouts& appleLayouts = o.appleLayouts;
   auto tile = std::shared_ptr<PuzzleNumbers>(new PuzzleNumbers());
   pf::ObjectPtr left =
-      showNumeral ? frameContent(numerals, "nb_" + std::to_string(count)) : appleContent(appleLayouts, count);
-  tile->assemble(tileSheet, left, appleContent(appleLayouts, count), leftPlace, std::move(leftShade), rightPlace,
-                 std::move(rightShade), std::move(onJoined), scale, std::move(tilePairs));
+      o.showNumeral ? frameContent(o.numerals, "nb_" + std::to_string(count)) : appleContent(appleLayouts, count);
+  tile->assemble(std::move(o.tile), left, appleContent(appleLayouts, count));
   shell::loadSoundModule().numbers.load({count}, {1, 2});
-  if (speak)
+  if (o.speak)
     tile->setVoices([count] { shell::loadSoundModule().numbers.play(count, 1); },
                     [count] { shell::loadSoundModule().numbers.play(count, 2); });
   return tile;

@@ -13,13 +13,15 @@ namespace pieces {
 // after being held still for 500 ms.
 class PuzzleNumbers : public MatchingTile {
  public:
-  // numerals: the number sheet pair, whose frame "nb_" + count shows the numeral.
-  static std::shared_ptr<PuzzleNumbers> create(bool showNumeral, pf::Point leftPlace, TileShadowPtr leftShade,
-                                               pf::Point rightPlace, TileShadowPtr rightShade,
-                                               std::function<void()> onJoined, double scale,
-                                               const shell::SheetPair& tileSheet, const AppleLayouts& appleLayouts,
-                                               int count, const shell::SheetPair& numerals,
-                                               TilePairs tilePairs = nullptr, bool speak = false);
+  struct Options {
+    TileOptions tile{};
+    bool showNumeral = true;
+    int count = 1;
+    std::reference_wrapper<const AppleLayouts> appleLayouts = pieces::appleLayouts();
+    shell::SheetPair numerals{};  // the number sheet pair, whose frame "nb_" + count shows the numeral
+    bool speak = false;
+  };
+  static std::shared_ptr<PuzzleNumbers> create(Options options);
 
   static TileTraits traits();
 

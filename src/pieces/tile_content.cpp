@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pieces/picture_size.h"
+#include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/log.h"
 
@@ -38,7 +38,7 @@ pf::ObjectPtr frameContent(const shell::SheetPair& sheet, const std::string& fra
 }
 
 pf::ObjectPtr itemContent(const PuzzleItem& item) {
-  auto size = pictureSize(item.img);
+  auto size = pf::display().pictureSize(item.img);
   if (!size) return pf::ImageObject::fromFile(item.img, kItemBoxWidth, kItemBoxWidth);
   double f = std::min(kItemBoxWidth / size->width, kItemBoxHeight / size->height);
   return pf::ImageObject::fromFile(item.img, size->width * f, size->height * f);

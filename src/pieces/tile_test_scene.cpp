@@ -17,6 +17,9 @@
 #include "platform/scene.h"
 #include "platform/shapes.h"
 #include "platform/text.h"
+#include "shell/app_state.h"
+#include "shell/go_home.h"
+#include "shell/push_button.h"
 #include "shell/sheet_pair.h"
 #include "shell/sound/sound_module.h"
 
@@ -84,10 +87,17 @@ class TileTestScene : public pf::Scene {
     // In the corner, clear of the rows of halves.
     next_->setPosition(w - 36, 13);
     view()->insert(next_);
+
+    home_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 107, 135, shell::goHome);
+    home_->name = "homeButton";
+    home_->setPosition(w - 30, h - 30);
+    view()->insert(home_);
   }
 
   void onEnter() override {
     pf::input().setMultitouch(true);
+    home_->activate();
+    shell::app().backButtonCallback = shell::goHome;
     next_->setTouchListener([this](const pf::TouchEvent& e) {
       if (e.phase == pf::TouchPhase::Ended) advanceConfig();
       return true;
@@ -97,12 +107,24 @@ class TileTestScene : public pf::Scene {
 
   void onExit() override {
     pf::input().setMultitouch(false);
+    home_->deactivate();
+    shell::app().backButtonCallback = nullptr;
     next_->clearTouchListener();
   }
 
-  void onDidExit() override { clearLevel(); }
+  void onDidExit() override {
+    clearLevel();
+    // The voices that the tiles loaded, whichever members were shown.
+    shell::SoundModule& sound = shell::loadSoundModule();
+    sound.colors.dispose();
+    sound.letters.dispose();
+    sound.numbers.dispose();
+    sound.shapes2.dispose();
+  }
 
   void onDestroy() override {
+    if (home_) home_->remove();
+    home_.reset();
     level_.reset();
     caption_.reset();
     next_.reset();
@@ -177,7 +199,10 @@ class TileTestScene : public pf::Scene {
         level_->insertAt(shadows_.size(), s);
         shadows_.push_back(s);
       }
-      auto tile = makeTile(i, places[size_t(i)].l, ls, places[size_t(i)].r, rs, scale, pairs);
+      auto tile = makeTile(i, {.left = {places[size_t(i)].l, ls},
+                               .right = {places[size_t(i)].r, rs},
+                               .scale = scale,
+                               .tilePairs = pairs});
       tile->name = "tile" + std::to_string(i + 1);
       tile->alpha = 0;
       level_->insert(tile);
@@ -200,13 +225,13 @@ class TileTestScene : public pf::Scene {
     for (auto& s : shadows_) s->transition = pf::transitions().to(s, pf::Props().alpha(1), fade);
   }
 
-  MatchingTilePtr makeTile(int i, pf::Point l, TileShadowPtr ls, pf::Point r, TileShadowPtr rs, double scale,
-                           TilePairs pairs) {
-    auto joined = [this] {
+  MatchingTilePtr makeTile(int i, TileOptions tile) {
+    tile.onJoined = [this] {
       if (--left_ > 0) return;
       caption_->setText("All joined!");
       timers_.push_back(pf::timers().performWithDelay(kRestartMs, [this] { build(); }));
     };
+    tile.tileSheet = tileSheet_;
     switch (config_.member) {
       case TileMember::Puzzle: {
         struct Look {
@@ -230,22 +255,31 @@ class TileTestScene : public pf::Scene {
         std::optional<FrameRef> frame;
         if (look.frame && testSheet_)
           if (auto index = testSheet_.info->getFrameIndex(look.frame)) frame = FrameRef{testSheet_.img, *index};
-        return Puzzle::create(look.left, l, ls, look.right, r, rs, joined, scale, tileSheet_, frame, look.voice, pairs);
+        return Puzzle::create({.tile = tile,
+                               .leftPicture = look.left,
+                               .leftFrame = frame,
+                               .rightPicture = look.right,
+                               .voice = look.voice});
       }
       case TileMember::Puzzle2: {
         const PuzzleItem items[] = {{"gfx/tile_test/sun.png", "sun"},
                                     {"gfx/tile_test/flower.png", "flower"},
                                     {"gfx/tile_test/house.png", "house"}};
-        return Puzzle2::create(items[i], l, ls, items[i], r, rs, joined, scale, tileSheet_,
-                               TileVoice::ofItem("shapes", items[i].name), pairs);
+        return Puzzle2::create({.tile = tile,
+                                .leftItem = items[i],
+                                .rightItem = items[i],
+                                .voice = TileVoice::ofItem("shapes", items[i].name)});
       }
       case TileMember::PuzzleNumbers: {
         static constexpr std::array<std::array<int, 3>, 3> kCounts{{{3, 0, 0}, {2, 5, 0}, {4, 7, 9}}};
         int count = kCounts[size_t(config_.tiles - 1)][size_t(i)];
         // One tile of three shows apples on both halves, as the numbers game's apple match does.
         bool numeral = !(config_.tiles == 3 && i == 2);
-        return PuzzleNumbers::create(numeral, l, ls, r, rs, joined, scale, tileSheet_, appleLayouts(), count,
-                                     testSheet_, pairs, config_.tiles > 1);
+        return PuzzleNumbers::create({.tile = tile,
+                                      .showNumeral = numeral,
+                                      .count = count,
+                                      .numerals = testSheet_,
+                                      .speak = config_.tiles > 1});
       }
     }
     return nullptr;
@@ -255,6 +289,7 @@ class TileTestScene : public pf::Scene {
   shell::SheetPair tileSheet_, testSheet_;
   pf::GroupPtr level_, next_;
   std::shared_ptr<pf::TextObject> caption_;
+  std::shared_ptr<shell::ButtonBuy> home_;
   std::vector<MatchingTilePtr> tiles_;
   std::vector<TileShadowPtr> shadows_;
   std::vector<pf::TimerHandle> timers_;

@@ -1,6 +1,10 @@
 #include "platform/display.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+
+#include "platform/log.h"
 
 namespace pf {
 
@@ -26,6 +30,20 @@ int Display::twinFactor() const {
 std::string Display::resourcePath(const std::string& relative) const {
   if (resourceRoot.empty()) return relative;
   return resourceRoot + "/" + relative;
+}
+
+std::optional<PictureSize> Display::pictureSize(const std::string& path) const {
+  std::string full = resourcePath(path);
+  // A file that could not be read is remembered too, so that it is reported once.
+  if (auto it = sizes_.find(full); it != sizes_.end()) return it->second;
+  std::optional<PictureSize> size;
+  if (SDL_Surface* s = IMG_Load(full.c_str())) {
+    if (s->w > 0 && s->h > 0) size = PictureSize{s->w, s->h};
+    SDL_FreeSurface(s);
+  }
+  if (!size) log("cannot read the size of the picture " + path);
+  sizes_.emplace(full, size);
+  return size;
 }
 
 }  // namespace pf

@@ -1,7 +1,13 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <string>
 
 namespace pf {
+
+struct PictureSize {
+  int width = 0, height = 0;
+};
 
 // The letter-boxed content area: a fixed content size scaled uniformly to the largest fit on the screen
 // and centred. All values but the pixel sizes and the scale are content units.
@@ -30,10 +36,14 @@ class Display {
   // Folder of the packaged resources; picture and data paths are relative to it.
   std::string resourceRoot;
   std::string resourcePath(const std::string& relative) const;
+  // The pixel size of a packaged picture's base file (not a twin), as SDL_image reads it; nothing, with
+  // one console line per file, when the file is missing or no picture. Answers are remembered.
+  std::optional<PictureSize> pictureSize(const std::string& path) const;
 
  private:
   double cw_ = 480, ch_ = 320, ox_ = 0, oy_ = 0, scale_ = 1;
   int pw_ = 480, ph_ = 320;
+  mutable std::map<std::string, std::optional<PictureSize>> sizes_;
 };
 
 }  // namespace pf

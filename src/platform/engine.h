@@ -82,6 +82,7 @@ inline Timers& timers() { return Engine::current()->timers(); }
 inline Transitions& transitions() { return Engine::current()->transitions(); }
 inline SceneManager& scenes() { return Engine::current()->scenes(); }
 inline Input& input() { return Engine::current()->input(); }
-inline Services& services() { return *Engine::current()->services(); }
+// The host's services, every slot filled; the null services while no host has given any.
+Services& services();
 
 }  // namespace pf

@@ -29,6 +29,12 @@ std::optional<std::string> joinInFolder(const std::string& folder, const std::st
 FileSystem::FileSystem(std::string resourceDir, std::string documentsDir, std::shared_ptr<FileOps> ops)
     : resources_(std::move(resourceDir)), documents_(std::move(documentsDir)), ops_(std::move(ops)) {}
 
+std::unique_ptr<FileSystem> FileSystem::withoutFolders() {
+  auto files = std::make_unique<FileSystem>("", "");
+  files->noFolders_ = true;
+  return files;
+}
+
 FileSystem::~FileSystem() {
   if (!ownsDocuments_ || documents_.empty()) return;
   std::error_code ec;

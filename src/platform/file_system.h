@@ -19,12 +19,18 @@ class FileSystem {
   FileSystem(std::string resourceDir, std::string documentsDir, std::shared_ptr<FileOps> ops = posixFileOps());
   // Removes the documents folder with everything in it when this goes (the headless host's scratch folder).
   void removeDocumentsOnDestroy() { ownsDocuments_ = true; }
+  // Files of no folder at all: nothing reads, exists or is written (the null services' files).
+  static std::unique_ptr<FileSystem> withoutFolders();
   ~FileSystem();
   FileSystem(const FileSystem&) = delete;
   FileSystem& operator=(const FileSystem&) = delete;
 
   const std::string& folder(Folder f) const { return f == Folder::Resources ? resources_ : documents_; }
-  std::optional<std::string> path(Folder f, const std::string& name) const { return joinInFolder(folder(f), name); }
+  // Nothing for a name that would leave its folder, and for every name when there are no folders.
+  std::optional<std::string> path(Folder f, const std::string& name) const {
+    if (noFolders_) return std::nullopt;
+    return joinInFolder(folder(f), name);
+  }
 
   std::optional<std::string> read(Folder f, const std::string& name) const;
   bool exists(Folder f, const std::string& name) const;
@@ -45,6 +51,7 @@ class FileSystem {
   std::string resources_, documents_;
   std::shared_ptr<FileOps> ops_;
   bool ownsDocuments_ = false;
+  bool noFolders_ = false;
 };
 
 }  // namespace pf

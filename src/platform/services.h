@@ -19,7 +19,13 @@ struct Services {
   std::unique_ptr<AdvertService> adverts;
 
   void update(double nowMs);
+  // Puts a backend that does nothing into every empty slot; hosts do this when given their services.
+  void fillMissing();
 };
+
+// Null backends in every slot (platform/null_services.h): what pf::services() gives while no host has
+// attached its own.
+Services& nullServices();
 
 // The window host's: SDL_mixer audio, the documents folder from the config or else SDL's preference
 // folder, the system's device facts where the config is silent, SDL's links, simulated adverts.

@@ -18,34 +18,28 @@ void sayFields(const pf::AdvertEvent& e) {
   for (auto& [name, value] : e.fields()) say(" " + name + ": " + value);
 }
 
-pf::AdvertService* adverts() {
-  pf::Engine* e = pf::Engine::current();
-  return e && e->services() ? e->services()->adverts.get() : nullptr;
-}
+pf::AdvertService& adverts() { return *pf::services().adverts; }
 }  // namespace
 
 AdsController::AdsController() : isActivated(settings().AppType == "ADS" && app().isAds) {
   if (isActivated) {
-    if (pf::AdvertService* ads = adverts()) {
-      if (apple()) {
-        ads->init("iads", settings().iadsAppId, [this](const pf::AdvertEvent& e) { onIAd(e); });
-        ads->init("admob", settings().bannerUnitApple, [this](const pf::AdvertEvent& e) { onAdMob(e); });
-      } else {
-        ads->init("admob", bannerUnit(), [this](const pf::AdvertEvent& e) { onAdMob(e); });
-      }
+    pf::AdvertService& ads = adverts();
+    if (apple()) {
+      ads.init("iads", settings().iadsAppId, [this](const pf::AdvertEvent& e) { onIAd(e); });
+      ads.init("admob", settings().bannerUnitApple, [this](const pf::AdvertEvent& e) { onAdMob(e); });
+    } else {
+      ads.init("admob", bannerUnit(), [this](const pf::AdvertEvent& e) { onAdMob(e); });
     }
   }
   say(" initialized");
 }
 
 bool AdsController::apple() const {
-  pf::Engine* e = pf::Engine::current();
-  return e && e->services() && e->services()->device && e->services()->device->isApple();
+  return pf::services().device->isApple();
 }
 
 bool AdsController::simulator() const {
-  pf::Engine* e = pf::Engine::current();
-  return e && e->services() && e->services()->device && e->services()->device->isSimulator();
+  return pf::services().device->isSimulator();
 }
 
 std::string AdsController::bannerUnit() const {
@@ -68,27 +62,21 @@ void AdsController::onIAd(const pf::AdvertEvent& e) {
   if (!e.isError) return;
   sayFields(e);
   say(" try to show AdMob Banner");
-  if (pf::AdvertService* ads = adverts()) {
-    ads->setCurrent("admob");
-    ads->show("banner", 0, 0, settings().bannerUnitApple);
-  }
+  adverts().setCurrent("admob");
+  adverts().show("banner", 0, 0, settings().bannerUnitApple);
 }
 
 void AdsController::showBanner() {
   if (isBannerVisible || !isActivated) return;
-  pf::AdvertService* ads = adverts();
+  pf::AdvertService& ads = adverts();
   if (apple()) {
     say(" try to show iAd Banner");
-    if (ads) {
-      ads->setCurrent("iads");
-      ads->show("banner", 0, 0, "");
-    }
+    ads.setCurrent("iads");
+    ads.show("banner", 0, 0, "");
   } else {
     say(" try to show AdMob Banner");
-    if (ads) {
-      ads->setCurrent("admob");
-      ads->show("banner", 0, 0, bannerUnit());
-    }
+    ads.setCurrent("admob");
+    ads.show("banner", 0, 0, bannerUnit());
   }
   isBannerVisible = true;
   if (simulator() && !dummyBannerAd) {
@@ -107,11 +95,10 @@ void AdsController::showBanner() {
 
 void AdsController::hideBanner() {
   if (!isActivated) return;
-  if (pf::AdvertService* ads = adverts()) {
-    ads->hide();
-    ads->setCurrent(apple() ? "iads" : "admob");
-    ads->hide();
-  }
+  pf::AdvertService& ads = adverts();
+  ads.hide();
+  ads.setCurrent(apple() ? "iads" : "admob");
+  ads.hide();
   isBannerVisible = false;
   if (dummyBannerAd) {
     dummyBannerAd->removeSelf();
@@ -124,10 +111,8 @@ void AdsController::showInterstitial() {
   if (!isActivated) return;
   say(" try to show AdMob INTERSTITIAL");
   hideBanner();
-  if (pf::AdvertService* ads = adverts()) {
-    ads->setCurrent("admob");
-    ads->show("interstitial", 0, 0, interstitialUnit());
-  }
+  adverts().setCurrent("admob");
+  adverts().show("interstitial", 0, 0, interstitialUnit());
 }
 
 }  // namespace shell

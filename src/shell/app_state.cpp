@@ -1,5 +1,8 @@
 #include "shell/app_state.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "shell/sound/sound_module.h"
 
 #include "platform/log.h"
@@ -17,6 +20,12 @@ GameProgress* App::findProgress(std::string_view keyName) {
 }
 
 namespace {
+// A whole share stays a whole number in the file, as it was stored: 12, not 12.0.
+pf::Json share(double v) {
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e15) return pf::Json(static_cast<std::int64_t>(v));
+  return pf::Json(v);
+}
+
 bool flag(const pf::Json& record, const char* key) {
   auto it = record.find(key);
   return it != record.end() && it->is_boolean() && it->get<bool>();
@@ -51,7 +60,7 @@ void App::saveUserData() {
     else
       userData.erase(progressKey(k));
     if (p.completed)
-      userData[completedKey(k)] = *p.completed;
+      userData[completedKey(k)] = share(*p.completed);
     else
       userData.erase(completedKey(k));
   }

@@ -25,9 +25,7 @@ void L10nModule::load(const pf::DeviceInfo& device, pf::FileSystem& files) {
 }
 
 bool L10nModule::loadLanguage(const std::string& code) {
-  pf::Engine* e = pf::Engine::current();
-  if (!e || !e->services() || !e->services()->files) return false;
-  return loadLanguage(code, *e->services()->files);
+  return loadLanguage(code, *pf::services().files);
 }
 
 bool L10nModule::loadLanguage(const std::string& code, pf::FileSystem& files) {

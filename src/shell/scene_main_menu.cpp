@@ -21,8 +21,7 @@ constexpr double kButtonHalfHeight = 134.0 / 2;
 constexpr double kPlankDepth = 12;
 
 void askToQuit() {
-  pf::Engine* engine = pf::Engine::current();
-  if (engine && engine->services() && engine->services()->native) engine->services()->native->requestQuit();
+  pf::services().native->requestQuit();
 }
 }  // namespace
 

@@ -40,7 +40,7 @@ void SceneMidGame::onCreate() {
 
   if (adEdition()) {
     removeAds_ = ButtonBuy::create("gfx/buy/" + app().l10n.lang + "_remove_ads_btn.png", 164, 164, [] {
-      if (pf::Engine::current()->services()) pf::services().native->openUrl(settings().FullAppUrl);
+      pf::services().native->openUrl(settings().FullAppUrl);
     });
     removeAds_->setPosition(w / 2, h / 2 + 120);
     view()->insert(removeAds_);

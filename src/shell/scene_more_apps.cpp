@@ -15,8 +15,7 @@ namespace {
 constexpr double kPictureWidth = 683, kPictureHeight = 384;
 
 void openLink(const std::string& link) {
-  pf::Engine* engine = pf::Engine::current();
-  if (engine && engine->services() && engine->services()->native) engine->services()->native->openUrl(link);
+  pf::services().native->openUrl(link);
 }
 }  // namespace
 

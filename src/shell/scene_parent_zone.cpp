@@ -1,6 +1,8 @@
 #include "shell/scene_parent_zone.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -22,14 +24,15 @@ constexpr double kMarkX = 44, kMarkY = 37, kLabelY = 74, kMusicLabelY = 69;
 // The switch picture's size when the atlas lost it, so the marks still sit where they would.
 constexpr double kSwitchWidth = 92, kSwitchHeight = 97;
 constexpr double kTipSize = 11, kTipMinSize = 8, kTipWrap = 120, kTipMaxHeight = 60;
+// Beside the remove-ads button a tip may take smaller sizes still, so that its last line stays clear.
+constexpr double kTipMinSizeBesideButton = 6;
 constexpr double kSmallScreenDrop = 20, kSmallScreenHomeLift = 5;
+// A label keeps within the plate of its switch picture (66 units wide inside its rim).
+constexpr double kLabelRoom = 60;
+// What the switches keep from the screen's edges when they must be moved to stay on it.
+constexpr double kEdgeMargin = 2;
 
 bool adEdition() { return settings().AppType == "ADS"; }
-
-pf::Services* hostServices() {
-  pf::Engine* e = pf::Engine::current();
-  return e ? e->services() : nullptr;
-}
 
 // What a label says when the language file lacks its key.
 std::string englishLabel(const std::string& key) {
@@ -51,11 +54,46 @@ std::string localised(const std::string& key) {
   return englishLabel(key);
 }
 
+using Quad = std::array<pf::Point, 4>;
+
+// An object's own rectangle as it lies on the screen.
+Quad quadOf(const pf::DisplayObject& o) {
+  pf::Bounds b = o.localBounds();
+  return {o.localToContent({b.xMin, b.yMin}), o.localToContent({b.xMax, b.yMin}),
+          o.localToContent({b.xMax, b.yMax}), o.localToContent({b.xMin, b.yMax})};
+}
+
+// The same in a group's coordinates.
+Quad quadIn(const pf::DisplayObject& o, const pf::DisplayObject& group) {
+  Quad q = quadOf(o);
+  for (pf::Point& p : q) p = group.contentToLocal(p);
+  return q;
+}
+
+// Whether two convex quads overlap (no edge of either separates them).
+bool overlap(const Quad& a, const Quad& b) {
+  for (const Quad* q : {&a, &b}) {
+    for (size_t i = 0; i < 4; ++i) {
+      pf::Point p = (*q)[i], n = (*q)[(i + 1) % 4];
+      double ax = p.y - n.y, ay = n.x - p.x;
+      if (ax == 0 && ay == 0) continue;
+      auto span = [&](const Quad& r) {
+        double lo = r[0].x * ax + r[0].y * ay, hi = lo;
+        for (pf::Point v : r) lo = std::min(lo, v.x * ax + v.y * ay), hi = std::max(hi, v.x * ax + v.y * ay);
+        return std::pair(lo, hi);
+      };
+      auto [aLo, aHi] = span(a);
+      auto [bLo, bHi] = span(b);
+      if (aHi <= bLo || bHi <= aLo) return false;
+    }
+  }
+  return true;
+}
+
 // Content widths below these count as small screens, which the board would crowd at the top.
 bool smallScreen(double contentWidth) {
-  pf::Services* s = hostServices();
-  if (!s || !s->device) return false;
-  return (s->device->isApple() && contentWidth < 500) || (s->device->isAndroid() && contentWidth < 570);
+  const pf::DeviceInfo& device = *pf::services().device;
+  return (device.isApple() && contentWidth < 500) || (device.isAndroid() && contentWidth < 570);
 }
 }  // namespace
 
@@ -115,6 +153,7 @@ void SceneParentZone::onCreate() {
   if (smallScreen(w)) {
     screen_->y += kSmallScreenDrop;
     home_->y -= kSmallScreenHomeLift;
+    keepSwitchesOnScreen();
   }
 
   buildRows(w, h);
@@ -162,7 +201,7 @@ void SceneParentZone::buildSwitches(double w, double h) {
 void SceneParentZone::buildLink(double w, double h) {
   if (adEdition()) {
     removeAds_ = ButtonBuy::create("gfx/buy/" + app().l10n.lang + "_remove_ads_btn.png", 128, 128, [] {
-      if (pf::Services* s = hostServices(); s && s->native) s->native->openUrl(settings().FullAppUrl);
+      pf::services().native->openUrl(settings().FullAppUrl);
     });
     removeAds_->name = "removeAdsButton";
     removeAds_->setPosition(w / 2 - 119, h / 2 + 13);
@@ -170,7 +209,7 @@ void SceneParentZone::buildLink(double w, double h) {
     return;
   }
   social_ = ButtonImage::create(sheet_, "Facebook_Post_It 2", [] {
-    if (pf::Services* s = hostServices(); s && s->native) s->native->openUrl(settings().socialPageUrl);
+    pf::services().native->openUrl(settings().socialPageUrl);
   });
   social_->name = "socialButton";
   social_->setPosition(w / 2 - 139, h / 2 + 35);
@@ -287,7 +326,29 @@ void SceneParentZone::showSwitch(const std::string& name, bool on) {
   Switch& s = switchOf(kind);
   if (s.on) s.on->isVisible = on;
   if (s.off) s.off->isVisible = !on;
-  if (s.label) s.label->setText(localised(name + (on ? "On" : "Off")));
+  if (s.label) {
+    s.label->setText(localised(name + (on ? "On" : "Off")));
+    // A long label (French, Japanese) is set smaller rather than run off its switch.
+    s.label->setScale(1);
+    double width = s.label->localBounds().width();
+    if (width > kLabelRoom) s.label->setScale(kLabelRoom / width);
+  }
+}
+
+void SceneParentZone::keepSwitchesOnScreen() {
+  // On the shortest screens the drop would push the row of switches over the bottom edge and the
+  // turned sound switch past the left one: the row moves back in as a whole, by no more than that.
+  pf::Bounds row;
+  for (const Switch& s : switches_)
+    if (s.button) row.add(s.button->picture() ? s.button->picture()->contentBounds() : s.button->contentBounds());
+  if (row.empty) return;
+  const pf::Display& d = pf::display();
+  double left = d.screenOriginX() + kEdgeMargin, right = d.screenOriginX() + d.visibleWidth() - kEdgeMargin;
+  double top = d.screenOriginY() + kEdgeMargin, bottom = d.screenOriginY() + d.visibleHeight() - kEdgeMargin;
+  double dx = row.xMin < left ? left - row.xMin : row.xMax > right ? right - row.xMax : 0;
+  double dy = row.yMax > bottom ? bottom - row.yMax : row.yMin < top ? top - row.yMin : 0;
+  for (Switch& s : switches_)
+    if (s.button) s.button->setPosition(s.button->x + dx, s.button->y + dy);
 }
 
 void SceneParentZone::showSwitches() {
@@ -354,24 +415,31 @@ void SceneParentZone::windowUp() {
 }
 
 void SceneParentZone::showTip() {
-  pf::Services* s = hostServices();
-  if (!s || !s->files || !s->device || !screen_) return;
-  if (std::optional<std::string> tip = tipOfTheDay(*s->files, app().l10n.lang, s->device->dayOfYear()))
+  if (!screen_) return;
+  pf::Services& s = pf::services();
+  if (std::optional<std::string> tip = tipOfTheDay(*s.files, app().l10n.lang, s.device->dayOfYear()))
     showTipText(*tip);
 }
 
 void SceneParentZone::showTipText(const std::string& text) {
   // A long tip (in some languages most of them) would spill off its note over the buttons: it gets a
   // smaller size until it is no taller than four lines of the usual one.
+  // In the ad-supported edition it must also end above the remove-ads button, which the note's
+  // lower corner runs under.
   std::shared_ptr<pf::TextObject> fitted;
-  for (double size = kTipSize; size >= kTipMinSize; --size) {
+  const auto& button = removeAds_ && removeAds_->picture() ? removeAds_->picture() : nullptr;
+  double smallest = button ? kTipMinSizeBesideButton : kTipMinSize;
+  for (double size = kTipSize; size >= smallest; --size) {
     fitted = pf::TextObject::create(text, fontFor("SegoeUI"), size, kTipWrap);
-    if (fitted->localBounds().height() <= kTipMaxHeight) break;
+    fitted->rotation = -10;
+    fitted->setPosition(tipPlace_.x, tipPlace_.y);
+    bool onNote = fitted->localBounds().height() <= kTipMaxHeight || size <= kTipMinSize;
+    // Both measured in the screen group (the tip is not in it yet), whose drop moves them alike.
+    bool clear = !button || !overlap(quadOf(*fitted), quadIn(*button, *screen_));
+    if (onNote && clear) break;
   }
   fitted->name = "tip";
   fitted->setColor({0, 0, 0, 255});
-  fitted->rotation = -10;
-  fitted->setPosition(tipPlace_.x, tipPlace_.y);
   if (tip_) {
     int at = screen_->indexOf(tip_.get());
     tip_->removeSelf();
@@ -383,8 +451,7 @@ void SceneParentZone::showTipText(const std::string& text) {
 }
 
 void SceneParentZone::rateApp() {
-  pf::Services* s = hostServices();
-  if (s && s->native) s->native->showRatePopup(settings().iOSAppId, {"google", "amazon"});
+  pf::services().native->showRatePopup(settings().iOSAppId, {"google", "amazon"});
 }
 
 }  // namespace shell

@@ -6,14 +6,7 @@
 
 namespace shell {
 
-namespace {
-pf::FileSystem* hostFiles() {
-  pf::Engine* e = pf::Engine::current();
-  return e && e->services() ? e->services()->files.get() : nullptr;
-}
-}  // namespace
-
-Serialization::Serialization() : files_(hostFiles()) {}
+Serialization::Serialization() : files_(pf::services().files.get()) {}
 
 std::string Serialization::fullPath(pf::Folder folder, const std::string& name) const {
   return files_->path(folder, name).value_or(name);

@@ -145,12 +145,7 @@ std::shared_ptr<const SheetDescription> SheetDescription::fromJson(const std::st
 }
 
 std::shared_ptr<const SheetDescription> SheetDescription::load(const std::string& name) {
-  pf::Engine* engine = pf::Engine::current();
-  pf::FileSystem* files = engine && engine->services() ? engine->services()->files.get() : nullptr;
-  if (!files) {
-    pf::log("sheet " + name + ": no resource files to read it from");
-    return nullptr;
-  }
+  pf::FileSystem* files = pf::services().files.get();
   auto key = std::make_pair(files->folder(pf::Folder::Resources), name);
   if (auto it = cache().find(key); it != cache().end()) return it->second;
 

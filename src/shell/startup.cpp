@@ -11,18 +11,17 @@
 #include "shell/back_key.h"
 #include "shell/first_scene.h"
 #include "shell/sound/sound_module.h"
+#include "shell/user_data_template.h"
 #include "shell/wallpaper.h"
 
 namespace shell {
 
 void startUp(const StartupOptions& options) {
-  pf::Engine* engine = pf::Engine::current();
-  pf::Services* given = engine ? engine->services() : nullptr;
-  if (!given || !given->device || !given->native || !given->files) {
-    pf::log("start-up: the host gave no engine or services, nothing started");
+  if (!pf::Engine::current()) {
+    pf::log("start-up: no engine to start in, nothing started");
     return;
   }
-  pf::Services& services = *given;
+  pf::Services& services = pf::services();
   App& state = app();
   state.reset();
 
@@ -46,9 +45,9 @@ void startUp(const StartupOptions& options) {
   if (std::optional<pf::Json> record = state.userDataFile->loadUserData()) {
     state.userData = std::move(*record);
   } else {
-    // Marked current, so that the first save is not later taken for an old record and upgraded.
-    pf::log("user data: nothing readable, starting with an empty record");
-    state.userData = pf::Json{{"dataVersion", "2.0"}};
+    // A broken install still starts as a new user would: the switches and adverts of the template.
+    pf::log("user data: nothing readable, starting from the built-in template");
+    state.userData = builtInUserDataTemplate();
   }
   state.readUserData();
 

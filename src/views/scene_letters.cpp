@@ -206,9 +206,13 @@ void SceneLetters::onLetterAssembled() {
   const LetterEntry& e = table_.letters.at(l);
   const shell::SheetPair& sheet = letterSheets_[l];
   pieces::FrameRef frame{sheet.img, sheet.info ? sheet.info->getFrameIndex(l).value_or(0) : 0};
-  auto tile = pieces::Puzzle::create(std::nullopt, {W() * 0.25, H() * 0.5}, left,
-                                     {e.picture.name, e.picture.width / 3, e.picture.height / 3}, {W() * 0.75, H() * 0.5},
-                                     right, [this] { onPairJoined(); }, 0.85, letterSheets_[kTileSheet], frame);
+  auto tile = pieces::Puzzle::create({.tile = {.left = {{W() * 0.25, H() * 0.5}, left},
+                                               .right = {{W() * 0.75, H() * 0.5}, right},
+                                               .onJoined = [this] { onPairJoined(); },
+                                               .scale = 0.85,
+                                               .tileSheet = letterSheets_[kTileSheet]},
+                                      .leftFrame = frame,
+                                      .rightPicture = {e.picture.name, e.picture.width / 3, e.picture.height / 3}});
   tile->name = "tile " + l;
   tile->alpha = 0;
   tile->isVisible = false;
@@ -264,10 +268,15 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
     const LetterEntry& e = table_.letters.at(l);
     const shell::SheetPair& sheet = letterSheets_[l];
     pieces::FrameRef frame{sheet.img, sheet.info ? sheet.info->getFrameIndex(l).value_or(0) : 0};
-    auto tile = pieces::Puzzle::create(std::nullopt, (*pairs)[k].l, shadows[k].first,
-                                       {e.picture.name, e.picture.width / 3, e.picture.height / 3}, (*pairs)[k].r,
-                                       shadows[k].second, [this] { onPairJoined(); }, scale, letterSheets_[kTileSheet], frame,
-                                       pieces::TileVoice::ofLetter(l, {1, 3}), pairs);
+    auto tile = pieces::Puzzle::create({.tile = {.left = {(*pairs)[k].l, shadows[k].first},
+                                                 .right = {(*pairs)[k].r, shadows[k].second},
+                                                 .onJoined = [this] { onPairJoined(); },
+                                                 .scale = scale,
+                                                 .tileSheet = letterSheets_[kTileSheet],
+                                                 .tilePairs = pairs},
+                                        .leftFrame = frame,
+                                        .rightPicture = {e.picture.name, e.picture.width / 3, e.picture.height / 3},
+                                        .voice = pieces::TileVoice::ofLetter(l, {1, 3})});
     tile->name = "tile " + l;
     tile->alpha = 0;
     view()->insert(tile);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <random>
 #include <memory>
 #include <sstream>
 
@@ -22,7 +24,14 @@
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/go_home.h"
+#include "pieces/puzzle_scene.h"
+#include "pieces/puzzle_sets.h"
+#include "shell/game_scene_names.h"
 #include "shell/scene_mid_game.h"
+#include "shell/sparkles.h"
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
+#include "support/temp_folder.h"
 
 namespace harness {
 
@@ -64,6 +73,7 @@ std::string SoakReport::describe() const {
   for (auto& [name, n] : scenes) s << " " << name << " x" << n;
   s << "\noverlays opened:";
   for (auto& [name, n] : overlays) s << " " << name << " x" << n;
+  s << "\n" << piecesPlayed << " pieces dropped on their slots, " << halvesPlayed << " halves on their partners";
   s << "\n" << quitRequests << " requests to close the app, " << linksOpened << " links or popups, " << consoleLines
     << " console lines, " << faults << " failed callbacks\n";
   s << "memory at rest on the menu (events: heap, resident):";
@@ -82,6 +92,83 @@ std::string SoakReport::describe() const {
   return s.str();
 }
 
+// Drags one listening piece onto the slot it rose from, or one tile's left half onto its right half.
+bool playAMove(pf::HeadlessHost& host, std::mt19937_64& rng, SoakReport& report) {
+  std::vector<pf::ObjectPtr> found;
+  std::function<void(const pf::ObjectPtr&)> walk = [&](const pf::ObjectPtr& o) {
+    if ((o->name.rfind("piece ", 0) == 0 || o->name.rfind("tileLeft", 0) == 0) && o->hasTouchListener() &&
+        o->effectiveAlpha() > 0)
+      found.push_back(o);
+    if (auto g = std::dynamic_pointer_cast<pf::Group>(o))
+      for (const auto& c : g->children()) walk(c);
+  };
+  walk(host.engine().stage());
+  if (found.empty()) return false;
+  pf::ObjectPtr mover = found[rng() % found.size()];
+  pf::ObjectPtr to;
+  bool piece = mover->name.rfind("piece ", 0) == 0;
+  if (piece) {
+    to = pf::findByName(host.engine().stage(), "slot " + mover->name.substr(6));
+  } else if (auto* tile = mover->parent()) {
+    for (const auto& c : tile->children())
+      if (c->name.rfind("tileRight", 0) == 0) to = c;
+  }
+  if (!to || !to->parent()) return false;
+  auto centre = [](const pf::ObjectPtr& o) {
+    pf::Bounds b = o->contentBounds();
+    return pf::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  };
+  pf::Point from = centre(mover);
+  pf::Point at = piece ? to->parent()->localToContent({to->x, to->y}) : pf::Point{centre(to).x - 35, centre(to).y};
+  constexpr int kFinger = 900;
+  host.touch(kFinger, pf::TouchPhase::Began, from.x, from.y);
+  host.frames(6);
+  host.touch(kFinger, pf::TouchPhase::Moved, at.x, at.y);
+  host.frames(1);
+  host.touch(kFinger, pf::TouchPhase::Ended, at.x, at.y);
+  ++(piece ? report.piecesPlayed : report.halvesPlayed);
+  return true;
+}
+
+// The picture games draw a sheet of its own at every picture step and the tiles level new items with
+// every set, and both burst into stars: each once, so that their pictures are cached before memory is
+// judged. The records are put
+// back as they were.
+void warmPictureGames(pf::HeadlessHost& host, Monkey& monkey, const std::function<void(const std::string&)>& enter) {
+  std::vector<shell::GameProgress> kept;
+  for (shell::GameKey k : shell::kGameKeys) kept.push_back(shell::app().progress(k));
+  const char* games[] = {"animals", "music", "vehicles", "sports", "shapes2"};
+  for (const char* key : games) {
+    std::string scene = shell::gameSceneName(key);
+    auto seq = views::loadLevelSequence(scene.substr(6));
+    shell::GameProgress* record = shell::app().findProgress(key);
+    if (!seq || !record) continue;
+    for (size_t i = 0; i < seq->size(); ++i) {
+      if (views::stepKind((*seq)[i]) != views::StepKind::Picture) continue;
+      record->lvl = int(i) + 1;
+      enter(scene);
+    }
+  }
+  if (auto sets = pieces::PuzzleSets::load()) {
+    for (const auto& [key, set] : sets->fixedSets()) {
+      pf::scenes().changeScene(pieces::PuzzleScene::kName, pf::Effect::None, 0, pieces::PuzzleParams{key});
+      monkey.runFrames(75);  // the tiles show from 1000 ms on
+      host.render();
+    }
+  }
+  // The stars a filled slot or a joined pair bursts into.
+  auto star = pf::ImageObject::fromFile(shell::Sparkles::kStarPicture, shell::Sparkles::kStarWidth,
+                                        shell::Sparkles::kStarHeight);
+  host.engine().stage()->insert(star);
+  host.render();
+  star->removeSelf();
+  size_t i = 0;
+  for (shell::GameKey k : shell::kGameKeys) shell::app().progress(k) = kept[i++];
+  shell::goHome();
+  monkey.runFrames(60);
+  shell::app().saveUserData();
+}
+
 SoakReport runSoak(const SoakOptions& o) {
   SoakReport report;
   shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", o.device, "--edition", o.edition,
@@ -91,6 +178,11 @@ SoakReport runSoak(const SoakOptions& o) {
 
   shell::app().reset();
   unsigned long faultsBefore = pf::faultCount();
+  testsupport::TempFolder documents;
+  if (!o.userData.empty()) {
+    documents.put("userData.json", o.userData);
+    cl.host.documentsDir = documents.path();
+  }
   {
     pf::HeadlessHost host(shell::screenSetupFor(cl.host));
     pf::Services services = pf::makeRecordingServices(cl.host);
@@ -152,6 +244,7 @@ SoakReport runSoak(const SoakOptions& o) {
     monkey.runFrames(60);
     host.render();
     pf::scenes().closeOverlay(pf::Effect::Fade, 150);
+    warmPictureGames(host, monkey, enter);
     settle();
     auto entries = [&] {
       long n = 0;
@@ -205,8 +298,11 @@ SoakReport runSoak(const SoakOptions& o) {
 
     check();
     long nextCheck = o.checkEvery > 0 ? o.checkEvery : o.events;
+    // Now and then a move that plays the picture games and their tiles level.
+    std::mt19937_64 player(o.seed * 31 + 1);
     while (monkey.counts().total() < o.events) {
       monkey.step();
+      if (player() % 10 == 0 && !host.engine().scenes().busy()) playAMove(host, player, report);
       if (monkey.counts().total() >= nextCheck && monkey.counts().total() < o.events) {
         check();
         nextCheck += o.checkEvery;

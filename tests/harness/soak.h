@@ -14,6 +14,8 @@ struct SoakOptions {
   std::string device = "iphone5";
   std::string edition = "ADS";
   std::string resources;  // the resource tree; empty: $LL_RESOURCES
+  // The stored user-data record the app starts from (JSON text); empty: a first start.
+  std::string userData;
   // Every so many events the fingers are lifted, the app goes home and the checks run.
   long checkEvery = 5000;
   // Frames drawn in the software renderer: one in this many (a drawing costs far more than a frame).
@@ -35,6 +37,8 @@ struct SoakReport {
   // Entries of each scene and overlay.
   std::map<std::string, long> scenes, overlays;
   long quitRequests = 0, linksOpened = 0, consoleLines = 0;
+  // Moves that play the picture games and their tiles level.
+  long piecesPlayed = 0, halvesPlayed = 0;
   // Callbacks that threw (caught by the engine): any is a fault of the app.
   unsigned long faults = 0;
   // Everything a check found still running after the app went home, with when.

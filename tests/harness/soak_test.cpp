@@ -19,6 +19,7 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
   // The parental gate exists on Apple's devices, the more-apps page and the open parent zone on the others.
   const SoakRun runs[] = {{"iphone5", 7}, {"android-wide", 8}};
   std::set<std::string> reached;
+  long pieces = 0, halves = 0;
   for (const SoakRun& run : runs) {
     SCOPED_TRACE(run.device);
     harness::SoakOptions o;
@@ -26,8 +27,14 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
     o.seed = run.seed;
     o.events = 10000;
     o.checkEvery = 2500;
+    // The picture games stand at pictures and tiles steps, so that the run reaches both and plays them.
+    o.userData = R"({"isMusic": true, "isSound": true, "isLector": true, "isAds": true, "dataVersion": "2.0",
+                     "animalsProgress": 17, "musicProgress": 4, "vehiclesProgress": 3, "sportsProgress": 9,
+                     "shapes2Progress": 2})";
     harness::SoakReport r = harness::runSoak(o);
     std::cout << run.device << ", seed " << run.seed << ":\n" << r.describe();
+    pieces += r.piecesPlayed;
+    halves += r.halvesPlayed;
     EXPECT_TRUE(r.leftovers.empty()) << r.describe();
     EXPECT_EQ(r.faults, 0u) << r.describe();
     EXPECT_TRUE(r.deaf.empty()) << r.describe();
@@ -36,6 +43,9 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
     for (auto& [name, n] : r.scenes) reached.insert(name);
     for (auto& [name, n] : r.overlays) reached.insert(name);
   }
+  // The picture games are played, not only entered.
+  EXPECT_GT(pieces, 0);
+  EXPECT_GT(halves, 0);
 
   std::set<std::string> screens{"SceneMainMenu", "ParentalPopup", "SceneParentZone", "SceneMoreApps", "SceneMidGame"};
   for (shell::GameKey k : shell::kShelfOrder) screens.insert(shell::gameSceneName(shell::keyName(k)));

@@ -67,3 +67,124 @@ void writeContactSheet(const fs::path& resources, const fs::path& target, const 
 }
 
 }  // namespace assetgen
+
+#include <nlohmann/json.hpp>
+
+namespace assetgen {
+
+namespace {
+
+struct SheetView {
+  cairo_surface_t* picture = nullptr;
+  nlohmann::json frames;
+  nlohmann::json index;
+  ~SheetView() {
+    if (picture) cairo_surface_destroy(picture);
+  }
+};
+
+// Draws a frame with its untrimmed centre at (cx, cy), scaled per axis, as the app places it.
+void drawFrame(cairo_t* cr, const SheetView& s, const std::string& name, double cx, double cy, double sx, double sy) {
+  if (!s.index.contains(name)) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_arc(cr, cx, cy, 6, 0, 6.3);
+    cairo_fill(cr);
+    return;
+  }
+  const auto& f = s.frames[s.index[name].get<int>() - 1];
+  const double w = f["width"], h = f["height"];
+  const double sw = f.value("sourceWidth", w), sh = f.value("sourceHeight", h);
+  const double ox = f.value("sourceX", 0.0), oy = f.value("sourceY", 0.0);
+  cairo_save(cr);
+  cairo_translate(cr, cx - sw / 2 * sx + ox * sx, cy - sh / 2 * sy + oy * sy);
+  cairo_scale(cr, sx, sy);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, s.picture, -f["x"].get<double>(), -f["y"].get<double>());
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void writePictureContactSheet(const fs::path& resources, const std::string& config, const fs::path& target,
+                              const std::vector<FontEntry>& fonts, const std::string& only) {
+  using nlohmann::json;
+  static const std::map<std::string, std::string> folders = {
+      {"SceneAnimalsConfig", "animals"}, {"SceneMusicConfig", "music"}, {"SceneVehiclesConfig", "vehicles"},
+      {"SceneSportsConfig", "sports"},   {"SceneShapes2Config", "shapes2"}, {"TemplateShapes", "shapes"}};
+  auto folder = folders.find(config);
+  if (folder == folders.end()) throw std::runtime_error("no picture game has the configuration " + config);
+  json all = json::parse(readText(resources / "data" / (config + ".json")));
+  json entries = json::object();
+  for (auto& [name, e] : all.items())
+    if (only.empty() || ("," + only + ",").find("," + name + ",") != std::string::npos) entries[name] = e;
+  const double b = 0.6;  // panel pixels per board unit
+  const int panelW = static_cast<int>(512 * b), panelH = static_cast<int>(384 * b), gap = 10, labelH = 22;
+  const int cols = 4, rowH = panelH + labelH + gap;
+  const int W = cols * (panelW + gap) + gap, H = static_cast<int>(entries.size()) * rowH + gap;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(sheet);
+  cairo_set_source_rgb(cr, 0.85, 0.86, 0.88);
+  cairo_paint(cr);
+  FontBook book(fonts);
+  int row = 0;
+  for (auto& [name, e] : entries.items()) {
+    const double top = gap + row++ * rowH;
+    SheetView s;
+    const fs::path base = resources / "gfx" / folder->second / e["sheet"].get<std::string>();
+    std::string label = name + " (" + e["sheet"].get<std::string>() + ")";
+    try {
+      json d = json::parse(readText(fs::path(base.string() + ".json")));
+      s.frames = d["sheet"]["frames"];
+      s.index = d["frameIndex"];
+      s.picture = loadPicture(fs::path(base.string() + ".png"));
+    } catch (const std::exception&) {
+      label += "  MISSING SHEET";
+    }
+    const double ps = e.value("scale", 1.0);
+    for (int c = 0; c < cols; ++c) {
+      const double left = gap + c * (panelW + gap);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_rectangle(cr, left, top, panelW, panelH);
+      cairo_fill(cr);
+      if (!s.picture) continue;
+      cairo_save(cr);
+      cairo_rectangle(cr, left, top, panelW, panelH);
+      cairo_clip(cr);
+      cairo_translate(cr, left, top);
+      cairo_scale(cr, b, b);
+      const double mx = e["main"]["x"], my = e["main"]["y"];
+      if (c <= 1) drawFrame(cr, s, e["main"]["image"], mx, my, 0.75 * ps, 0.75 * ps);
+      if (c == 2) drawFrame(cr, s, "full", mx, my, 0.75 * ps, 0.75 * ps);
+      for (const auto& kind : e["shapes"]) {
+        const double ksx = kind.contains("scale") ? kind["scale"]["x"].get<double>() : 1.0;
+        const double ksy = kind.contains("scale") ? kind["scale"]["y"].get<double>() : 1.0;
+        if (c == 1)
+          for (const auto& t : kind["targets"]) {
+            const double lx = t.contains("scale") ? t["scale"]["x"].get<double>() : ksx;
+            const double ly = t.contains("scale") ? t["scale"]["y"].get<double>() : ksy;
+            drawFrame(cr, s, t["image"], t["x"], t["y"], 0.75 * ps * lx, 0.75 * ps * ly);
+          }
+        if (c == 3) {
+          drawFrame(cr, s, e["main"]["image"], mx, my, 0.75 * ps, 0.75 * ps);
+          for (const auto& p : kind["coords"]) drawFrame(cr, s, kind["shape"], p["x"], p["y"], 0.75 * ps * ksx, 0.75 * ps * ksy);
+        }
+      }
+      cairo_restore(cr);
+    }
+    cairo_set_font_face(cr, book.face("SegoeUI-Bold"));
+    cairo_set_font_size(cr, 14);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+    cairo_move_to(cr, gap, top + panelH + 16);
+    cairo_show_text(cr, (label + "   outline | outline with every piece landed | full | pieces waiting").c_str());
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(sheet);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path());
+  cairo_status_t st = cairo_surface_write_to_png(sheet, target.c_str());
+  cairo_surface_destroy(sheet);
+  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + target.string());
+}
+
+}  // namespace assetgen

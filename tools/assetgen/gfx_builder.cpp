@@ -7,6 +7,7 @@
 #include <set>
 
 #include "image_io.h"
+#include "picture_source.h"
 #include "sheet_format.h"
 
 namespace assetgen {
@@ -56,7 +57,7 @@ json substitute(const json& j, const json& vars) {
   return j;
 }
 
-std::vector<Job> expand(const fs::path& file, const fs::path& art) {
+std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::path& res) {
   json src;
   try {
     src = json::parse(readText(file));
@@ -65,6 +66,12 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art) {
   }
   std::string rel = fs::relative(file, art).string();
   if (!src.is_object()) throw SourceError(rel + ": a source is a JSON object");
+  if (src.contains("pictureSheet")) {
+    std::vector<Job> jobs;
+    int k = 0;
+    for (auto& part : expandPictureSource(src, res, rel)) jobs.push_back({file, rel, rel + "#" + std::to_string(++k), part});
+    return jobs;
+  }
   if (!src.contains("variants")) return {{file, rel, rel, src}};
   std::vector<Job> jobs;
   json base = src;
@@ -145,6 +152,16 @@ void blit(cairo_t* cr, cairo_surface_t* from, const Rect& src, int dx, int dy) {
   cairo_restore(cr);
 }
 
+// The part `r` (base pixels) of a picture drawn at `scale`.
+Surface crop(cairo_surface_t* from, const Rect& r, int scale) {
+  Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w * scale, r.h * scale));
+  cairo_t* cr = cairo_create(s.get());
+  blit(cr, from, {r.x * scale, r.y * scale, r.w * scale, r.h * scale}, 0, 0);
+  cairo_destroy(cr);
+  cairo_surface_flush(s.get());
+  return s;
+}
+
 fs::path twinPath(const fs::path& p) {
   return p.parent_path() / (p.stem().string() + "@2x" + p.extension().string());
 }
@@ -156,8 +173,15 @@ Built buildPicture(const GfxContext& ctx, const Job& job) {
   auto [w, h] = sizeOf(src, "size", job.label);
   Built b;
   fs::path p = path;
-  b.pictures.emplace_back(p, render(ctx, src, w, h, 1, job.label));
-  if (p.extension() == ".png") b.pictures.emplace_back(twinPath(p), render(ctx, src, w, h, 2, job.label));
+  Surface one = render(ctx, src, w, h, 1, job.label);
+  Rect keep{0, 0, w, h};
+  if (src.value("trim", false)) {
+    keep = visibleBox(one.get());
+    if (keep.w == 0) throw SourceError(job.label + " is trimmed but draws nothing");
+    one = crop(one.get(), keep, 1);
+  }
+  b.pictures.emplace_back(p, std::move(one));
+  if (p.extension() == ".png") b.pictures.emplace_back(twinPath(p), crop(render(ctx, src, w, h, 2, job.label).get(), keep, 2));
   return b;
 }
 
@@ -224,7 +248,18 @@ Built buildSheet(const GfxContext& ctx, const Job& job) {
     std::string flabel = label + ": frame \"" + f["name"].get<std::string>() + "\"";
     auto [w, h] = sizeOf(f, "size", flabel);
     Drawn d{render(ctx, f, w, h, 1, flabel), render(ctx, f, w, h, 2, flabel), {0, 0, w, h}, w, h, f.value("trim", trimAll)};
-    if (d.trimmed) {
+    if (f.contains("keep")) {
+      // A trimmed frame whose stored part is given: every drawn pixel must lie inside it.
+      const json& k = f["keep"];
+      if (!k.is_array() || k.size() != 4) throw SourceError(flabel + ": \"keep\" is [x, y, width, height]");
+      Rect box = visibleBox(d.one.get());
+      d.keep = {k[0].get<int>(), k[1].get<int>(), k[2].get<int>(), k[3].get<int>()};
+      d.trimmed = true;
+      if (box.w == 0 || box.x < d.keep.x || box.y < d.keep.y || box.x + box.w > d.keep.x + d.keep.w ||
+          box.y + box.h > d.keep.y + d.keep.h || !d.keep.inside(w, h))
+        throw SourceError(flabel + " draws outside its \"keep\" rectangle: it draws " + std::to_string(box.w) + " x " +
+                          std::to_string(box.h) + " at " + std::to_string(box.x) + ", " + std::to_string(box.y));
+    } else if (d.trimmed) {
       d.keep = visibleBox(d.one.get());
       if (d.keep.w == 0) throw SourceError(flabel + " is trimmed but draws nothing");
     }
@@ -241,8 +276,9 @@ Built buildSheet(const GfxContext& ctx, const Job& job) {
     const json& r = f["rect"];
     if (!r.is_array() || r.size() != 4) throw SourceError(label + ": frame \"" + fname + "\": \"rect\" is [x, y, width, height]");
     Rect rect{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
-    if (drawn[i].trimmed) throw SourceError(label + ": frame \"" + fname + "\" has a fixed rect and cannot be trimmed");
-    if (rect.w != drawn[i].w || rect.h != drawn[i].h)
+    if (drawn[i].trimmed && !f.contains("keep"))
+      throw SourceError(label + ": frame \"" + fname + "\" has a fixed rect and is trimmed without a \"keep\" rectangle");
+    if (rect.w != drawn[i].keep.w || rect.h != drawn[i].keep.h)
       throw SourceError(label + ": frame \"" + fname + "\": its rect and its size differ");
     if (!rect.inside(W, H))
       throw SourceError(label + ": frame \"" + fname + "\" lies outside the " + std::to_string(W) + " x " + std::to_string(H) + " atlas");
@@ -328,13 +364,13 @@ std::vector<fs::path> listSources(const fs::path& dir) {
 }
 
 void checkSourceFile(const GfxContext& ctx, const fs::path& source) {
-  for (const auto& job : expand(source, source.parent_path())) build(ctx, job);
+  for (const auto& job : expand(source, source.parent_path(), ctx.res)) build(ctx, job);
 }
 
 GfxSummary buildGraphics(const GfxContext& ctx, const Cache& cache) {
   std::vector<Job> jobs;
   for (const auto& file : listSources(ctx.art / "gfx"))
-    for (auto& j : expand(file, ctx.art)) jobs.push_back(std::move(j));
+    for (auto& j : expand(file, ctx.art, ctx.res)) jobs.push_back(std::move(j));
 
   // Two sources writing one file would silently overwrite each other.
   std::map<fs::path, std::string> owners;

@@ -20,7 +20,8 @@ namespace {
 int usage() {
   std::cerr << "usage: assetgen --art DIR --res DIR --out DIR [--cache DIR]\n"
                "       assetgen --contact-sheet FILE.png --out RESOURCE_DIR\n"
-               "       assetgen --check-source FILE.json --art DIR\n";
+               "       assetgen --picture-contact FILE.png --config SceneAnimalsConfig --out RESOURCE_DIR [--only a,b]\n"
+               "       assetgen --check-source FILE.json --art DIR [--res DIR]\n";
   return 2;
 }
 
@@ -44,10 +45,11 @@ std::string counts(int made, int unchanged, const char* verb) {
          " unchanged)";
 }
 
-GfxContext graphicsContext(const fs::path& art, const fs::path& out) {
+GfxContext graphicsContext(const fs::path& art, const fs::path& out, const fs::path& res) {
   GfxContext ctx;
   ctx.art = art;
   ctx.out = out;
+  ctx.res = res;
   ctx.fonts = loadFontTable(art / "fonts.tsv");
   std::vector<std::string> recipeFiles;
   for (const auto& f : listSources(art / "recipes")) recipeFiles.push_back(f.string());
@@ -88,7 +90,7 @@ int build(const fs::path& art, const fs::path& res, const fs::path& out, fs::pat
   int copied = copyData(res, out);
   progress("data", std::to_string(copied) + " files copied", c);
 
-  auto ctx = graphicsContext(art, out);
+  auto ctx = graphicsContext(art, out, res);
   auto g = buildGraphics(ctx, cache);
   progress("gfx", counts(g.drawn, g.unchanged, "drawn"), c);
 
@@ -126,6 +128,16 @@ int main(int argc, char** argv) {
   }
   IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   try {
+    if (args.count("--picture-contact")) {
+      if (!args.count("--out") || !args.count("--config")) return usage();
+      fs::path res = args["--out"];
+      std::vector<FontEntry> fonts{{"SegoeUI-Bold", "OpenSans-Bold.ttf", res / "fonts" / "OpenSans-Bold.ttf", ""}};
+      if (!fs::exists(fonts[0].systemFile)) fonts[0].systemFile = "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf";
+      writePictureContactSheet(res, args["--config"], args["--picture-contact"], fonts,
+                               args.count("--only") ? args["--only"] : std::string());
+      std::printf("assetgen: picture contact sheet written to %s\n", args["--picture-contact"].c_str());
+      return 0;
+    }
     if (args.count("--contact-sheet")) {
       if (!args.count("--out")) return usage();
       fs::path res = args["--out"];
@@ -137,7 +149,8 @@ int main(int argc, char** argv) {
     }
     if (args.count("--check-source")) {
       if (!args.count("--art")) return usage();
-      auto ctx = graphicsContext(args["--art"], fs::temp_directory_path());
+      fs::path art = args["--art"];
+      auto ctx = graphicsContext(art, fs::temp_directory_path(), args.count("--res") ? fs::path(args["--res"]) : art.parent_path() / "res");
       checkSourceFile(ctx, args["--check-source"]);
       std::printf("assetgen: %s is well formed\n", args["--check-source"].c_str());
       return 0;

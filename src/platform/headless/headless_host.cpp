@@ -41,6 +41,7 @@ HeadlessHost::~HeadlessHost() {
 
 void HeadlessHost::attachServices(Services s) {
   services_ = std::move(s);
+  services_.fillMissing();
   engine_->setServices(&services_);
 }
 

@@ -35,6 +35,14 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
     log(std::string("Cannot start video: ") + SDL_GetError());
     return;
   }
+  // Without a display SDL falls back on a driver that draws nowhere; a window nobody can see would
+  // run until killed. Only a driver the user named is taken as meant.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !(asked && *asked)) {
+    noDisplay_ = true;
+    return;
+  }
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -141,12 +149,17 @@ void WindowHost::handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      std::string name = keyName(e.key.keysym.sym);
+      SDL_Keycode sym = e.key.keysym.sym;
+      std::string name = keyName(sym);
       bool down = e.type == SDL_KEYDOWN;
-      // Backspace edits a focused text field before it counts as the back key.
-      if (down && onEditKey && (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_RETURN ||
-                                e.key.keysym.sym == SDLK_KP_ENTER)) {
-        if (onEditKey(e.key.keysym.sym == SDLK_BACKSPACE ? "backspace" : "enter")) break;
+      // A key that a focused text field takes is the field's, down and up: its release must not reach
+      // the key listeners, where Backspace would count as the back key.
+      if (!down && takenKeys_.erase(sym)) break;
+      if (down && onEditKey && (sym == SDLK_BACKSPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+        if (onEditKey(sym == SDLK_BACKSPACE ? "backspace" : "enter")) {
+          takenKeys_.insert(sym);
+          break;
+        }
       }
       if (e.key.repeat) break;
       bool consumed = in.key(KeyEvent{name, down ? "down" : "up"});

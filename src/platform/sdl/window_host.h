@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/engine.h"
@@ -21,10 +22,13 @@ class WindowHost {
   WindowHost(const ScreenSetup& setup, const std::string& title, int windowWidth, int windowHeight);
   ~WindowHost();
   bool ok() const { return renderer_ != nullptr; }
+  // SDL found no display and fell back on a driver that shows nothing; the host opened no window.
+  bool noDisplay() const { return noDisplay_; }
 
   Engine& engine() { return *engine_; }
   void attachServices(Services s) {
     services_ = std::move(s);
+    services_.fillMissing();
     if (engine_) engine_->setServices(&services_);
   }
   Services& services() { return services_; }
@@ -50,7 +54,9 @@ class WindowHost {
   std::unique_ptr<RenderContext> rc_;
   Uint64 start_ = 0;
   bool mouseDown_ = false;
+  std::set<SDL_Keycode> takenKeys_;  // pressed keys that a text field took
   bool closed_ = false;
+  bool noDisplay_ = false;
 };
 
 }  // namespace pf

@@ -16,8 +16,7 @@ void MainTheme::load() { ctx_.loadStream(ctx_.store().theme, ctx_.catalogue().th
 void MainTheme::play() {
   // Marked even when the stream is missing, so that stop, pause and resume keep working on the channel.
   channel_ = kThemeChannel;
-  pf::AudioService* audio = ctx_.audio();
-  if (audio) audio->setVolume(kThemeChannel, kVolume);
+  ctx_.audio().setVolume(kThemeChannel, kVolume);
   pf::PlayOptions o;
   o.channel = kThemeChannel;
   o.loops = -1;
@@ -26,20 +25,20 @@ void MainTheme::play() {
 }
 
 void MainTheme::stop() {
-  pf::AudioService* audio = ctx_.audio();
-  if (!holdsChannel() || !audio || !audio->isActive(*channel_)) return;
-  audio->stop(*channel_);
+  pf::AudioService& audio = ctx_.audio();
+  if (!holdsChannel() || !audio.isActive(*channel_)) return;
+  audio.stop(*channel_);
   channel_ = 0;
 }
 
 void MainTheme::pause() {
   if (!holdsChannel()) return;
-  if (pf::AudioService* audio = ctx_.audio()) audio->pause(*channel_);
+  ctx_.audio().pause(*channel_);
 }
 
 void MainTheme::resume() {
   if (!holdsChannel()) return;
-  if (pf::AudioService* audio = ctx_.audio()) audio->resume(*channel_);
+  ctx_.audio().resume(*channel_);
 }
 
 }  // namespace sound

@@ -30,8 +30,7 @@ void PictureSounds::play(const std::string& name, std::function<void()> onDone) 
   std::vector<int> playing;
   for (auto& [n, channel] : loaded_)
     if (channel != 0) playing.push_back(std::exchange(channel, 0));
-  if (pf::AudioService* audio = ctx_.audio())
-    for (int channel : playing) audio->stop(channel);
+  for (int channel : playing) ctx_.audio().stop(channel);
   pf::Clip clip = loaded_.count(name) ? ctx_.held(name) : nullptr;
   unsigned id = ++plays_;
   lastPlay_[name] = id;

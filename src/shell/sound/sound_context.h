@@ -28,7 +28,7 @@ class SoundContext {
   bool musicOn() const;
 
   // nullptr when the host has no audio.
-  pf::AudioService* audio() const;
+  pf::AudioService& audio() const;
 
   // Fills the slot from the path unless it holds a clip already; nothing without a path.
   void load(pf::Clip& slot, const std::optional<std::string>& path);

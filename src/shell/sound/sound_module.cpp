@@ -19,7 +19,7 @@ SoundModule::SoundModule()
       animal(ctx_, mainTheme, "animal"),
       music(ctx_, mainTheme, "music"),
       shapes2(ctx_, "shapes") {
-  bind(ctx_.audio());
+  bind(&ctx_.audio());
 }
 
 PictureSounds* SoundModule::groupForCategory(std::string_view category) {
@@ -64,7 +64,7 @@ SoundModule& loadSoundModule() {
     module = new SoundModule();
     return *module;
   }
-  pf::AudioService* audio = module->ctx_.audio();
+  pf::AudioService* audio = &module->ctx_.audio();
   if (!module->bound_ || module->boundTo_ != audio) {
     module->forget();
     module->bind(audio);

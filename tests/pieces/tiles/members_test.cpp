@@ -9,21 +9,6 @@
 namespace tiletest {
 namespace {
 
-// The signature and the IHDR chunk of a PNG of the given size: all the tiles read of a picture.
-std::string pngHeader(uint32_t w, uint32_t h) {
-  std::string s = "\x89PNG\r\n\x1a\n";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i)));
-  };
-  u32(13);
-  s += "IHDR";
-  u32(w);
-  u32(h);
-  s += std::string("\x08\x06\x00\x00\x00", 5);
-  u32(0);
-  return s;
-}
-
 class TileMembersTest : public TileTest {
  protected:
   void SetUp() override {
@@ -42,13 +27,14 @@ class TileMembersTest : public TileTest {
     ASSERT_TRUE(numerals);
   }
   pieces::MatchingTilePtr numbersTile(bool showNumeral, int count) {
-    auto [ls, rs] = shadows();
-    return place(pieces::PuzzleNumbers::create(showNumeral, {120, 160}, ls, {360, 160}, rs, counter(), 0.85, sheet,
-                                               pieces::appleLayouts(), count, numerals));
+    return place(pieces::PuzzleNumbers::create({.tile = tileAt({120, 160}, {360, 160}, 0.85),
+                                                .showNumeral = showNumeral,
+                                                .count = count,
+                                                .numerals = numerals}));
   }
   pieces::MatchingTilePtr puzzle2(const pieces::PuzzleItem& item, double scale = 0.85) {
-    auto [ls, rs] = shadows();
-    return place(pieces::Puzzle2::create(item, {120, 160}, ls, item, {360, 160}, rs, counter(), scale, sheet));
+    return place(
+        pieces::Puzzle2::create({.tile = tileAt({120, 160}, {360, 160}, scale), .leftItem = item, .rightItem = item}));
   }
   static pf::GroupPtr contentGroup(const pieces::TileHalfPtr& half) {
     return std::dynamic_pointer_cast<pf::Group>(half->content);
@@ -127,18 +113,17 @@ TEST_F(TileMembersTest, EachMemberStartsWhereItShouldAndGlidesHome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
-    auto [ls, rs] = shadows();
     pieces::MatchingTilePtr tile;
     std::string m = c.member;
     if (m == "Puzzle")
-      tile = place(pieces::Puzzle::create(pieces::TilePicture{"gfx/a.png", 50, 50}, l, ls,
-                                          pieces::TilePicture{"gfx/b.png", 50, 50}, r, rs, counter(), 0.34, sheet));
+      tile = place(pieces::Puzzle::create({.tile = tileAt(l, r, 0.34),
+                                           .leftPicture = pieces::TilePicture{"gfx/a.png", 50, 50},
+                                           .rightPicture = {"gfx/b.png", 50, 50}}));
     else if (m == "Puzzle2")
-      tile =
-          place(pieces::Puzzle2::create({"gfx/a.png", "a"}, l, ls, {"gfx/b.png", "b"}, r, rs, counter(), 0.34, sheet));
+      tile = place(pieces::Puzzle2::create(
+          {.tile = tileAt(l, r, 0.34), .leftItem = {"gfx/a.png", "a"}, .rightItem = {"gfx/b.png", "b"}}));
     else
-      tile = place(pieces::PuzzleNumbers::create(true, l, ls, r, rs, counter(), 0.34, sheet, pieces::appleLayouts(), 3,
-                                                 numerals));
+      tile = place(pieces::PuzzleNumbers::create({.tile = tileAt(l, r, 0.34), .count = 3, .numerals = numerals}));
     auto left = tile->leftHalf(), right = tile->rightHalf();
     auto expectAt = [&](pf::Point lp, pf::Point rp) {
       EXPECT_NEAR(left->x, lp.x, 1e-9);
@@ -172,9 +157,9 @@ TEST_F(TileMembersTest, EachMemberStartsWhereItShouldAndGlidesHome) {
 }
 
 TEST_F(TileMembersTest, Puzzle2FitsItsPictureInto130By185) {
-  res.put("gfx/items/wide.png", pngHeader(260, 200));
-  res.put("gfx/items/tall.png", pngHeader(100, 370));
-  res.put("gfx/items/small.png", pngHeader(65, 37));
+  res.putPicture("gfx/items/wide.png", 260, 200, {});
+  res.putPicture("gfx/items/tall.png", 100, 370, {});
+  res.putPicture("gfx/items/small.png", 65, 37, {});
   struct Case {
     const char* img;
     double w, h;
@@ -201,9 +186,8 @@ TEST_F(TileMembersTest, MissingPicturesAndFramesFallBackWithOneConsoleLineEach) 
   for (const auto& l : host->console())
     if (l.find("gfx/items/none.png") != std::string::npos) ++lines;
   EXPECT_EQ(lines, 1);
-  auto [ls, rs] = shadows();
-  auto noFrame = place(pieces::PuzzleNumbers::create(true, {120, 160}, ls, {360, 160}, rs, counter(), 0.85, sheet,
-                                                     pieces::appleLayouts(), 4, sheet));
+  auto noFrame = place(
+      pieces::PuzzleNumbers::create({.tile = tileAt({120, 160}, {360, 160}, 0.85), .count = 4, .numerals = sheet}));
   EXPECT_EQ(noFrame->leftHalf()->content, nullptr);
   EXPECT_TRUE(host->consoleHas("nb_4"));
   start(noFrame);

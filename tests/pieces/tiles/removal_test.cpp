@@ -88,17 +88,16 @@ TEST_F(TileRemovalTest, TileDroppedWithoutRemovalCallsNothingBack) {
 }
 
 TEST_F(TileRemovalTest, SceneMayRemoveTheTileAndItsViewFromOnJoined) {
-  auto [ls, rs] = shadows();
   std::shared_ptr<pieces::Puzzle> tile;
-  tile = place(pieces::Puzzle::create(
-      pieces::TilePicture{"gfx/a.png", 50, 50}, {120, 160}, ls, pieces::TilePicture{"gfx/b.png", 50, 50}, {360, 160},
-      rs,
-      [&] {
-        ++joins;
-        tile->remove();
-        view->removeSelf();
-      },
-      0.85, sheet));
+  pieces::TileOptions options = tileAt({120, 160}, {360, 160}, 0.85);
+  options.onJoined = [&] {
+    ++joins;
+    tile->remove();
+    view->removeSelf();
+  };
+  tile = place(pieces::Puzzle::create({.tile = options,
+                                       .leftPicture = pieces::TilePicture{"gfx/a.png", 50, 50},
+                                       .rightPicture = {"gfx/b.png", 50, 50}}));
   start(tile);
   dropAt(tile->leftHalf(), {250, 170});
   host->advance(1000);

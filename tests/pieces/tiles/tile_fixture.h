@@ -101,13 +101,19 @@ class TileTest : public ::testing::Test {
     return tile;
   }
 
+  // What every tile is made with: homes with fresh shadows, the join counter, the tile sheet.
+  pieces::TileOptions tileAt(pf::Point l, pf::Point r, double scale, pieces::TilePairs pairs = nullptr) {
+    auto [ls, rs] = shadows();
+    return {.left = {l, ls}, .right = {r, rs}, .onJoined = counter(), .scale = scale, .tileSheet = sheet,
+            .tilePairs = std::move(pairs)};
+  }
   // A picture tile; its halves start crossed.
   std::shared_ptr<pieces::Puzzle> puzzle(pf::Point l, pf::Point r, double scale, pieces::TilePairs pairs = nullptr,
                                          std::optional<pieces::TileVoice> voice = std::nullopt) {
-    auto [ls, rs] = shadows();
-    return place(pieces::Puzzle::create(pieces::TilePicture{"gfx/left.png", 120, 90}, l, ls,
-                                        pieces::TilePicture{"gfx/right.png", 110, 100}, r, rs, counter(), scale, sheet,
-                                        std::nullopt, voice, std::move(pairs)));
+    return place(pieces::Puzzle::create({.tile = tileAt(l, r, scale, std::move(pairs)),
+                                         .leftPicture = pieces::TilePicture{"gfx/left.png", 120, 90},
+                                         .rightPicture = {"gfx/right.png", 110, 100},
+                                         .voice = voice}));
   }
   // activate and activateTrans at once, and the whole intro.
   void start(const pieces::MatchingTilePtr& tile, bool settle = true) {

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "pieces/matching_tile.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/recording_audio_service.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "shell/app_state.h"
+#include "shell/back_key.h"
 #include "shell/sound/sound_module.h"
 
 namespace {
@@ -106,6 +110,41 @@ TEST_F(TileTestSceneTest, JoiningEveryPairStartsTheScreenAgainAndNextWalksTheMem
        {"PuzzleNumbers: 2 tiles", "PuzzleNumbers: 3 tiles", "Puzzle: 1 tile", "Puzzle: 2 tiles"}) {
     host->tap(next->x, next->y);
     EXPECT_EQ(caption(), expected);
+  }
+}
+
+TEST_F(TileTestSceneTest, HomeAndTheBackKeyLeaveItAndEveryVoiceItsTilesLoadedIsFreed) {
+  struct Menu : pf::Scene {};
+  host->engine().scenes().registerScene("SceneMainMenu", [] { return std::make_shared<Menu>(); });
+  host->engine().input().addKeyListener(shell::onBackKey);
+  auto& audio = dynamic_cast<pf::RecordingAudioService&>(*host->services().audio);
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "back key" : "home button");
+    audio.clearLog();
+    // Every member, so that every group the tiles speak through has clips loaded.
+    for (auto member : {pieces::TileMember::Puzzle, pieces::TileMember::Puzzle2, pieces::TileMember::PuzzleNumbers})
+      open(member, 3);
+    host->advance(700);
+    if (byKey) {
+      EXPECT_FALSE(host->key("back", "down"));
+      EXPECT_TRUE(host->key("back", "up"));
+    } else {
+      auto home = host->find("homeButton");
+      ASSERT_TRUE(home);
+      pf::Bounds b = home->contentBounds();
+      host->tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+    host->advance(400);
+    EXPECT_EQ(host->engine().scenes().currentSceneName(), "SceneMainMenu");
+    EXPECT_FALSE(shell::app().backButtonCallback);
+
+    std::multiset<std::string> held;
+    for (const auto& e : audio.log()) {
+      if (e.op == "load" && e.path.find("audio/common/") == std::string::npos) held.insert(e.path);
+      if (e.op == "free" && held.count(e.path)) held.erase(held.find(e.path));
+    }
+    EXPECT_TRUE(std::any_of(audio.log().begin(), audio.log().end(), [](auto& e) { return e.op == "load"; }));
+    EXPECT_TRUE(held.empty()) << held.size() << " clips still loaded, e.g. " << (held.empty() ? "" : *held.begin());
   }
 }
 

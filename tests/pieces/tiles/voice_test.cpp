@@ -85,10 +85,11 @@ TEST_F(TileVoiceTest, LetterVoiceSpeaksItsTwoClipsThroughTheLettersGroup) {
 
 TEST_F(TileVoiceTest, Puzzle2SpeaksTheItem200MsAfterEveryGrab) {
   res.putTone(itemPath("animal", "bear"), 150);
-  auto [ls, rs] = shadows();
   pieces::PuzzleItem bear{"gfx/animals/bear.png", "bear"};
-  auto tile = place(pieces::Puzzle2::create(bear, {120, 160}, ls, bear, {360, 160}, rs, counter(), 0.85, sheet,
-                                            pieces::TileVoice::ofItem("animal", "bear")));
+  auto tile = place(pieces::Puzzle2::create({.tile = tileAt({120, 160}, {360, 160}, 0.85),
+                                             .leftItem = bear,
+                                             .rightItem = bear,
+                                             .voice = pieces::TileVoice::ofItem("animal", "bear")}));
   ready(tile);
   auto left = tile->leftHalf(), right = tile->rightHalf();
   // A grab let go at once, a drag that never stops, and a grab of the other half.
@@ -110,10 +111,11 @@ TEST_F(TileVoiceTest, Puzzle2SpeaksTheItem200MsAfterEveryGrab) {
 
 TEST_F(TileVoiceTest, Puzzle2ShapesCategorySpeaksThroughShapes2) {
   res.putTone(itemPath("shapes", "kite"), 150);
-  auto [ls, rs] = shadows();
   pieces::PuzzleItem kite{"gfx/shapes2/kite_DIAMOND.png", "kite"};
-  auto tile = place(pieces::Puzzle2::create(kite, {120, 160}, ls, kite, {360, 160}, rs, counter(), 0.34, sheet,
-                                            pieces::TileVoice::ofItem("shapes", "kite")));
+  auto tile = place(pieces::Puzzle2::create({.tile = tileAt({120, 160}, {360, 160}, 0.34),
+                                             .leftItem = kite,
+                                             .rightItem = kite,
+                                             .voice = pieces::TileVoice::ofItem("shapes", "kite")}));
   EXPECT_EQ(shell::loadSoundModule().shapes2.loaded().count("kite"), 1u);
   ready(tile);
   down(1, tile->rightHalf()->position());
@@ -127,9 +129,11 @@ TEST_F(TileVoiceTest, PuzzleNumbersLoadsItsNumberAlwaysAndSpeaksOnlyWithSpeak) {
     SCOPED_TRACE(speak);
     shell::loadSoundModule().numbers.dispose();
     audio().clearLog();
-    auto [ls, rs] = shadows();
-    auto tile = place(pieces::PuzzleNumbers::create(false, {120, 160}, ls, {360, 160}, rs, counter(), 0.85, sheet,
-                                                    pieces::appleLayouts(), 4, sheet, nullptr, speak));
+    auto tile = place(pieces::PuzzleNumbers::create({.tile = tileAt({120, 160}, {360, 160}, 0.85),
+                                                     .showNumeral = false,
+                                                     .count = 4,
+                                                     .numerals = sheet,
+                                                     .speak = speak}));
     int loads = 0;
     for (const auto& e : audio().log())
       if (e.op == "load" && (e.path == variantPath("4", 1) || e.path == variantPath("4", 2))) ++loads;

@@ -77,6 +77,26 @@ TEST_F(AppStateTest, SaveWritesEveryFieldAsItIsAndAbsentFieldsLeaveNoKey) {
   EXPECT_EQ(app().progress(GameKey::letters).completed, 100.0 / 32);
 }
 
+TEST_F(AppStateTest, ASaveWritesNumbersInTheFormTheyWereStoredIn) {
+  readFrom(R"({"dataVersion": "2.0", "tracingCompleted": 12, "shapesCompleted": 0, "sportsCompleted": 100,
+    "lettersCompleted": 3.125, "numbersCompleted": 12.5, "count": 7, "ratio": 1.5, "whole": 2.0,
+    "big": 12345678901234567890, "negative": -3, "nested": {"n": 4, "f": 0.25}})");
+  app().progress(GameKey::colors).completed = 25.0;  // set by a game as a fraction of its levels
+  app().saveUserData();
+  Json saved = Json::parse(docs.get("userData.json"));
+  struct Case {
+    const char* key;
+    const char* text;  // as the stored file must write it
+  };
+  for (Case c : {Case{"tracingCompleted", "12"}, {"shapesCompleted", "0"}, {"sportsCompleted", "100"},
+                 {"colorsCompleted", "25"}, {"lettersCompleted", "3.125"}, {"numbersCompleted", "12.5"},
+                 {"count", "7"}, {"ratio", "1.5"}, {"whole", "2.0"}, {"big", "12345678901234567890"},
+                 {"negative", "-3"}, {"nested", R"({"f":0.25,"n":4})"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(saved[c.key].dump(), c.text);
+  }
+}
+
 TEST_F(AppStateTest, AFailedSaveKeepsTheRecordInMemoryAndTheOldFile) {
   ops->fail = false;
   readFrom(R"({"dataVersion": "2.0", "shapesProgress": 1})");

@@ -11,6 +11,7 @@
 #include "shell/first_scene.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/user_data_template.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -237,11 +238,17 @@ TEST_F(StartupTest, BuildsTheRecordsFromTheUserData) {
   EXPECT_FALSE(app().progress(GameKey::letters).lvl);
 }
 
-TEST_F(StartupTest, WithNoReadableRecordTheAppStartsAfreshAndKeepsWhatIsSavedThen) {
+TEST_F(StartupTest, WithNoReadableRecordTheAppStartsFromTheBuiltInTemplateAndKeepsWhatIsSavedThen) {
+  // Neither a stored record nor a packaged template: a broken install.
   start();
-  EXPECT_TRUE(host->consoleHas("starting with an empty record"));
-  EXPECT_EQ(app().userData, Json({{"dataVersion", "2.0"}}));
-  EXPECT_FALSE(app().isMusic || app().isSound || app().isLector || app().isAds);
+  EXPECT_TRUE(host->consoleHas("starting from the built-in template"));
+  EXPECT_EQ(app().userData, shell::builtInUserDataTemplate());
+  const Json& t = shell::builtInUserDataTemplate();
+  EXPECT_EQ(app().isMusic, t.value("isMusic", false));
+  EXPECT_EQ(app().isSound, t.value("isSound", false));
+  EXPECT_EQ(app().isLector, t.value("isLector", false));
+  EXPECT_EQ(app().isAds, t.value("isAds", false));
+  EXPECT_EQ(app().AdsController->isActivated, t.value("isAds", false)) << "the ad-supported edition shows adverts";
   host->advance(600);
   EXPECT_EQ(first->enters, 1);
 
@@ -249,6 +256,17 @@ TEST_F(StartupTest, WithNoReadableRecordTheAppStartsAfreshAndKeepsWhatIsSavedThe
   app().saveUserData();
   start();
   EXPECT_EQ(app().progress(GameKey::animals).lvl, Json(5)) << "the saved record is not taken for an old one";
+}
+
+TEST(UserDataTemplateTest, TheBuiltInCopyIsThePackagedTemplate) {
+  const char* built = std::getenv("LL_RESOURCES");
+  ASSERT_TRUE(built);
+  std::ifstream in(std::string(built) + "/data/userData.json", std::ios::binary);
+  std::optional<Json> packaged = pf::decodeJson(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(packaged && packaged->is_object());
+  EXPECT_EQ(shell::builtInUserDataTemplate(), *packaged);
+  // What the fallback is for: a record that a new user can start from.
+  EXPECT_TRUE(packaged->contains("dataVersion"));
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+#include "pieces/puzzle_scene.h"
+
+#include <algorithm>
+#include <any>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "shell/app_state.h"
+#include "shell/go_home.h"
+#include "shell/sound/sound_module.h"
+
+namespace pieces {
+
+namespace {
+// The voice group the tiles of a category speak through.
+shell::PictureSounds* voiceGroup(const std::string& category) {
+  return shell::loadSoundModule().groupForCategory(category);
+}
+}  // namespace
+
+pf::TimerHandle PuzzleScene::later(double ms, std::function<void()> fn) {
+  std::erase_if(pendingTimers_, [](pf::TimerHandle h) { return !pf::timers().active(h); });
+  pf::TimerHandle h = pf::timers().performWithDelay(ms, std::move(fn), 1, view());
+  pendingTimers_.push_back(h);
+  return h;
+}
+
+size_t PuzzleScene::pendingTimerCount() const {
+  return size_t(std::count_if(pendingTimers_.begin(), pendingTimers_.end(),
+                              [](pf::TimerHandle h) { return pf::timers().active(h); }));
+}
+
+pf::TransitionHandle PuzzleScene::appear(const pf::ObjectPtr& obj, double delayMs) {
+  obj->isVisible = true;
+  pf::TweenOptions opt;
+  opt.time = kFadeMs;
+  opt.delay = delayMs;
+  return pf::transitions().to(obj, pf::Props().alpha(1), opt);
+}
+
+void PuzzleScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
+  if (!obj || obj->removed()) return;
+  auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
+  if (slot == fadingObjects_.end()) slot = fadingObjects_.insert(fadingObjects_.end(), Fading{});
+  size_t index = size_t(slot - fadingObjects_.begin());
+  pf::transitions().cancelAll(obj.get());
+  pf::TweenOptions opt;
+  opt.time = kFadeMs;
+  opt.delay = delayMs;
+  std::weak_ptr<pf::DisplayObject> weak = obj;
+  opt.onComplete = [this, index, weak] {
+    auto o = weak.lock();
+    if (o) o->removeSelf();
+    if (index < fadingObjects_.size() && fadingObjects_[index].obj == o) fadingObjects_[index] = {};
+  };
+  slot->obj = obj;
+  slot->fade = pf::transitions().to(obj, pf::Props().alpha(0), std::move(opt));
+}
+
+void PuzzleScene::onCreate() {
+  if (!sets_) sets_ = PuzzleSets::load();
+  auto& d = pf::display();
+  double w = d.contentWidth(), h = d.contentHeight();
+  sheet_ = shell::SheetPair::load("gfx.puzzleSheet");
+  background_ = pf::ImageObject::fromFile("gfx/puzzleBG.jpg", 1366, 768);
+  background_->name = "background";
+  // The whole screen's width and the content's height.
+  background_->xScale = (w - 2 * d.screenOriginX()) / 1366;
+  background_->yScale = h / 768;
+  background_->setPosition(w / 2, h / 2);
+  view()->insert(background_);
+  home_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 53.5, 67.5, shell::goHome);
+  home_->setPosition(w - 30, h - 30);
+  view()->insert(home_);
+}
+
+void PuzzleScene::onWillEnter() {
+  if (shell::app().AdsController) shell::app().AdsController->showBanner();
+}
+
+void PuzzleScene::onEnter() {
+  pf::input().setMultitouch(true);
+  home_->activate();
+  shell::app().backButtonCallback = shell::goHome;
+  chooseSet();
+  buildLevel();
+}
+
+void PuzzleScene::chooseSet() {
+  set_ = nullptr;
+  const auto* p = std::any_cast<PuzzleParams>(&params());
+  std::string key = p ? p->set : "";
+  if (sets_) set_ = sets_->choose(key);
+  if (!set_) pf::log("tiles level: no set \"" + key + "\"");
+  category_ = set_ ? set_->category : "";
+}
+
+void PuzzleScene::buildLevel() {
+  tiles_.clear();
+  shadows_.clear();
+  if (!set_) return;
+  left_ = 3;
+  auto& d = pf::display();
+  double w = d.contentWidth(), h = d.contentHeight();
+
+  for (int i = 0; i < 3; ++i) {
+    for (const char* frame : {"puzzle_left_shadow", "puzzle_right_shadow"}) {
+      auto shadow = TileShadow::create(sheet_, frame);
+      shadow->name = std::string(frame) + " " + std::to_string(i + 1);
+      shadow->alpha = 0;
+      view()->insert(shadow);
+      shadows_.push_back(shadow);
+    }
+  }
+
+  std::array<int, 3> leftRows = drawRows(), rightRows = drawRows();
+  auto pairs = std::make_shared<std::vector<TilePair>>();
+  for (size_t i = 0; i < 3; ++i) {
+    TilePair pair;
+    pair.l = {100.0 + pf::random().range(1, 50), h / 6 * 2 * leftRows[i] - 54};
+    pair.r = {w - 100.0 - pf::random().range(1, 50), h / 6 * 2 * rightRows[i] - 54};
+    pairs->push_back(pair);
+  }
+
+  const PuzzleItem* items[] = {&set_->a, &set_->b, &set_->c};
+  for (size_t i = 0; i < 3; ++i) {
+    const PuzzleItem& item = *items[i];
+    auto tile = Puzzle2::create(item, (*pairs)[i].l, shadows_[2 * i], item, (*pairs)[i].r, shadows_[2 * i + 1],
+                                [this] { onJoined(); }, kTileScale, sheet_, TileVoice::ofItem(category_, item.name),
+                                pairs);
+    tile->name = "tile " + std::to_string(i + 1) + " " + item.name;
+    tile->leftHalf()->name = "tileLeft " + item.name;
+    tile->rightHalf()->name = "tileRight " + item.name;
+    tile->alpha = 0;
+    view()->insert(tile);
+    tiles_.push_back(tile);
+  }
+  for (auto& tile : tiles_) {
+    tile->transition = appear(tile, kShowAfterMs);
+    std::weak_ptr<Puzzle2> weak = tile;
+    later(kShowAfterMs, [weak] {
+      if (auto t = weak.lock()) t->activate();
+    });
+    later(kShowAfterMs, [weak] {
+      if (auto t = weak.lock()) t->activateTrans();
+    });
+  }
+  later(kShowAfterMs, [] { shell::loadSoundModule().common.puzzleMatch.play(); });
+  for (auto& shadow : shadows_) shadow->transition = appear(shadow, kShowAfterMs);
+}
+
+void PuzzleScene::onJoined() {
+  if (--left_ > 0) return;
+  for (auto& shadow : shadows_) disappear(shadow, kShadowsGoAfterMs);
+  shadows_.clear();
+  shell::GameProgress& matter = *set_->matter;
+  int lvl = matter.lvl && matter.lvl->is_number() ? static_cast<int>(matter.lvl->get<double>()) : 1;
+  matter.lvl = lvl + 1;
+  shell::loadSoundModule().common.praise.play();
+  std::string back = set_->returnScene;
+  later(kReturnAfterMs, [back] { pf::scenes().changeScene(back, pf::Effect::None, 0); });
+  shell::app().saveUserData();
+}
+
+void PuzzleScene::onExit() {
+  pf::input().setMultitouch(false);
+  shell::app().saveUserData();
+  if (auto* g = voiceGroup(category_)) g->dispose();
+  home_->deactivate();
+  shell::app().backButtonCallback = nullptr;
+}
+
+void PuzzleScene::onDidExit() {
+  auto timers = std::move(pendingTimers_);
+  pendingTimers_.clear();
+  for (auto t : timers) pf::timers().cancel(t);
+  for (auto& tile : tiles_) {
+    pf::transitions().cancel(tile->transition);
+    tile->remove();
+  }
+  for (auto& shadow : shadows_) {
+    pf::transitions().cancel(shadow->transition);
+    shadow->removeSelf();
+  }
+  shadows_.clear();
+  auto fading = std::move(fadingObjects_);
+  fadingObjects_.clear();
+  for (auto& f : fading) {
+    if (!f.obj) continue;
+    pf::transitions().cancel(f.fade);
+    f.obj->removeSelf();
+  }
+  // The bursts of the joined tiles sit in the view beside them.
+  auto rest = view() ? view()->children() : std::vector<pf::ObjectPtr>{};
+  for (auto& o : rest)
+    if (o != background_ && o != home_) o->removeSelf();
+}
+
+void PuzzleScene::onDestroy() {
+  if (background_) background_->removeSelf();
+  background_.reset();
+  sheet_ = {};
+  shadows_.clear();
+  tiles_.clear();
+  if (home_) home_->remove();
+  home_.reset();
+}
+
+void registerPuzzleScene() {
+  pf::scenes().registerScene(PuzzleScene::kName, [] { return std::make_shared<PuzzleScene>(); });
+}
+
+}  // namespace pieces

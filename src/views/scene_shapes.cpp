@@ -1,0 +1,368 @@
+#include "views/scene_shapes.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "shell/app_state.h"
+#include "shell/scene_mid_game.h"
+#include "shell/sound/sound_module.h"
+
+namespace views {
+
+const std::array<SceneShapes::Step, SceneShapes::kStepCount> SceneShapes::kSteps{{
+    {"circle", "circle", nullptr, nullptr},
+    {"sun", "circle", "shapeGo", "first"},
+    {"bike", "circle", "shapesGo", "second"},
+    {"flower", "circle", "shapesGo", "third"},
+    {"triangle", "triangle", nullptr, nullptr},
+    {"mountain", "triangle", "shapeGo", "first"},
+    {"pumpkin", "triangle", "shapesGo", "second"},
+    {"crown", "triangle", "shapesGo", "third"},
+    {"square", "square", nullptr, nullptr},
+    {"bread", "square", "shapeGo", "first"},
+    {"house", "square", "shapesGo", "second"},
+    {"bus", "square", "shapesGo", "third"},
+    {"icecream", "mix", "shapesGo", "first"},
+    {"snowman", "mix", "shapesGo", "second"},
+    {"car", "mix", "shapesGo", "third"},
+}};
+
+namespace {
+struct IntroPictures {
+  const char* glow;
+  double glowW, glowH;
+  const char* shape;
+  double shapeW, shapeH;
+};
+// Shown at half these sizes.
+IntroPictures introPictures(const std::string& kind) {
+  if (kind == "triangle") return {"gfx/shapes/triangle_glow.png", 721, 551, "gfx/shapes/triangle.png", 453, 283};
+  if (kind == "square") return {"gfx/shapes/square_glow.png", 635, 635, "gfx/shapes/square.png", 367, 367};
+  return {"gfx/shapes/circle_glow.png", 539, 539, "gfx/shapes/circle.png", 271, 271};
+}
+
+shell::ShapesSounds& group() { return shell::loadSoundModule().shapes; }
+}  // namespace
+
+bool SceneShapes::isIntro(int p) { return p == 1 || p == 5 || p == 9; }
+
+void SceneShapes::setPosition(int p) {
+  position_ = p;
+  record().lvl = p;
+}
+
+void SceneShapes::loadSet(const std::string& set) {
+  auto& g = group();
+  if (set == "circle") g.circle.load();
+  else if (set == "triangle") g.triangle.load();
+  else if (set == "square") g.square.load();
+  else g.mix.load();
+}
+
+// ---- Lifecycle --------------------------------------------------------------------------------------
+
+void SceneShapes::onCreate() {
+  const pf::Display& d = pf::display();
+  if (!templates_) templates_ = loadTemplateShapes();
+  background_ = pf::ImageObject::fromFile("gfx/shapes/shapesBG.jpg", 1366, 768);
+  if (background_) {
+    background_->name = "shapesBG";
+    background_->setPosition(d.contentWidth() / 2, d.contentHeight() / 2);
+    view()->insert(background_);
+  }
+  board_ = pf::Group::create("board");
+  view()->insert(board_);
+  makeHomeButton(d.contentWidth() - 30, d.contentHeight() - 30);
+}
+
+void SceneShapes::onEnter() {
+  const std::optional<nlohmann::json>& lvl = record().lvl;
+  int p = 1;
+  if (lvl && lvl->is_number()) {
+    double v = lvl->get<double>();
+    if (v >= 1 && v <= kStepCount && v == std::floor(v)) p = int(v);
+  }
+  if (isIntro(p)) ++p;
+  setPosition(p);
+  if (p <= 4) {
+    loadSet("circle");
+    showShapeIntro("circle");
+  } else if (p <= 8) {
+    loadSet("triangle");
+    showShapeIntro("triangle");
+  } else if (p <= 12) {
+    loadSet("square");
+    showShapeIntro("square");
+  } else {
+    loadSet("mix");
+    startStep();
+  }
+  GameScene::onEnter();
+}
+
+void SceneShapes::onExit() {
+  GameScene::onExit();
+  removeIntroListener();
+  record().lvl = position_;
+}
+
+void SceneShapes::onDidExit() {
+  removeIntro();
+  GameScene::onDidExit();
+  removePicture();
+  group().dispose();
+}
+
+void SceneShapes::onDestroy() {
+  if (background_) background_->removeSelf();
+  background_.reset();
+  if (templates_) clearFilled(*templates_);
+  board_.reset();
+  sheet_ = {};
+  GameScene::onDestroy();
+}
+
+void SceneShapes::onOverlayClosed() {
+  GameScene::onOverlayClosed();
+  if (auto& home = homeButton()) home->isVisible = true;
+}
+
+// ---- Steps ------------------------------------------------------------------------------------------
+
+void SceneShapes::startStep() {
+  const Step& step = kSteps[size_t(position_ - 1)];
+  if (isIntro(position_)) {
+    group().dispose();
+    loadSet(step.set);
+    showShapeIntro(step.name);
+    setPosition(position_ + 1);
+    return;
+  }
+  if (position_ == 13) {
+    group().dispose();
+    loadSet("mix");
+  }
+  PictureTemplate* t = nullptr;
+  if (templates_)
+    if (auto it = templates_->find(step.name); it != templates_->end()) t = &it->second;
+  if (!t) {
+    pf::log(std::string("shapes: no template \"") + step.name + "\"");
+    return;
+  }
+  buildPicture(*t);
+  group().play(step.prompt);
+}
+
+void SceneShapes::buildPicture(PictureTemplate& t) {
+  removePicture();
+  current_ = &t;
+  complete_ = false;
+  sheet_ = shell::SheetPair::load("gfx.shapes." + t.sheet);
+  picture_ = sheet_.frame(t.main.image);
+  if (!picture_) picture_ = pf::ImageObject::fromFile("", 1, 1);
+  picture_->name = "outline " + t.main.image;
+  picture_->setPosition(t.main.x, t.main.y);
+  picture_->setScale(0.75);
+  picture_->alpha = 0;
+  board_->insert(picture_);
+
+  // The slots, unseen, named for scripts that play the game through the display tree.
+  for (size_t k = 0; k < t.shapes.size(); ++k) {
+    for (size_t s = 0; s < t.shapes[k].targets.size(); ++s) {
+      const ShapeTarget& slot = t.shapes[k].targets[s];
+      auto mark = pf::Group::create("slot " + std::to_string(k + 1) + "." + std::to_string(s + 1) + " " +
+                                    t.shapes[k].shape);
+      mark->setPosition(slot.x, slot.y);
+      mark->isVisible = false;
+      board_->insert(mark);
+      slotMarks_.push_back(mark);
+    }
+  }
+  for (size_t k = 0; k < t.shapes.size(); ++k) {
+    ShapeKind& kind = t.shapes[k];
+    pieces::TargetList own, other;
+    for (auto& slot : kind.targets) own.push_back(&slot);
+    for (size_t o = 0; o < t.shapes.size(); ++o)
+      if (o != k)
+        for (auto& slot : t.shapes[o].targets) other.push_back(&slot);
+    for (size_t j = 0; j < kind.coords.size() && j < kind.targets.size(); ++j) {
+      auto piece = pieces::Shape::create(sheet_, kind.shape, own, [this] { onPieceFilled(); }, kind.coords[j], other);
+      piece->name = "piece " + std::to_string(k + 1) + "." + std::to_string(j + 1) + " " + kind.shape;
+      board_->insert(piece);
+      piece->setPosition(kind.targets[j].x, kind.targets[j].y);
+      pieces_.push_back(piece);
+    }
+  }
+  for (auto& piece : pieces_) piece->enterBoard();
+
+  pf::TweenOptions fade;
+  fade.time = kOutlineFadeMs;
+  outlineFade_ = pf::transitions().to(picture_, pf::Props().alpha(1), fade);
+  const pf::Display& d = pf::display();
+  board_->setPosition(d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192);
+}
+
+void SceneShapes::onPieceFilled() {
+  shell::loadSoundModule().common.beep.play();
+  if (!current_ || complete_ || !allFilled(current_->shapes)) return;
+  completePicture();
+}
+
+// The last slot filled at T:
+//   T          the finished picture, the pieces hidden, progress saved
+//   T + 1500   the voice names the picture
+//   T + 3300   praise, after the last picture of a block
+//   T + 4000   the picture and the pieces fade out
+//   T + 5000   the next picture, or the overlay after the last of a block
+void SceneShapes::completePicture() {
+  complete_ = true;
+  int done = position_;
+  if (auto full = sheet_.frame("full")) {
+    full->name = "picture " + std::string(kSteps[size_t(done - 1)].name);
+    full->setPosition(current_->main.x, current_->main.y);
+    full->setScale(0.75);
+    pf::transitions().cancel(outlineFade_);
+    board_->insertAt(size_t(std::max(board_->indexOf(picture_.get()), 0)), full);
+    picture_->removeSelf();
+    picture_ = full;
+  }
+  for (auto& piece : pieces_) piece->hide();
+  later(kClearAtMs, [this] { clearPicture(); });
+
+  double share = done * 100.0 / kStepCount;
+  if (!record().completed || *record().completed < share) record().completed = share;
+  std::string naming = kSteps[size_t(done - 1)].naming;
+  later(kNameAtMs, [naming] { group().play(naming); });
+  setPosition(done == kStepCount ? 1 : done + 1);
+  shell::app().saveUserData();
+
+  if (done == 4 || done == 8 || done == 12 || done == kStepCount) {
+    later(kPraiseAtMs, [] { shell::loadSoundModule().common.praise.play(); });
+    bool atEnd = done == kStepCount;
+    later(kNextAtMs, [this, atEnd] { openCheckpoint(atEnd); });
+  } else {
+    later(kNextAtMs, [this] { startStep(); });
+  }
+}
+
+void SceneShapes::clearPicture() {
+  pf::transitions().cancel(outlineFade_);
+  outlineFade_ = 0;
+  if (picture_) disappear(picture_);
+  picture_.reset();
+  for (auto& piece : pieces_) disappear(piece);
+  pieces_.clear();
+  for (auto& mark : slotMarks_) mark->removeSelf();
+  slotMarks_.clear();
+  current_ = nullptr;
+  sheet_ = {};
+}
+
+void SceneShapes::removePicture() {
+  for (auto& piece : pieces_) piece->remove();
+  pieces_.clear();
+  for (auto& mark : slotMarks_) mark->removeSelf();
+  slotMarks_.clear();
+  if (picture_) picture_->removeSelf();  // its fade goes with it
+  picture_.reset();
+  outlineFade_ = 0;
+  current_ = nullptr;
+}
+
+// ---- Checkpoints ------------------------------------------------------------------------------------
+
+void SceneShapes::openCheckpoint(bool atEnd) {
+  shell::OverlayParams params;
+  if (atEnd) {
+    params.resetFunc = [this] { replayMix(); };
+  } else {
+    params.resetFunc = [this] { replayBlock(); };
+    params.nextFunc = [this] { startStep(); };
+  }
+  pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, std::any(params));
+}
+
+void SceneShapes::replayBlock() {
+  if (templates_) clearFilled(*templates_);
+  setPosition(std::max(1, position_ - 4));
+  startStep();
+}
+
+void SceneShapes::replayMix() {
+  if (templates_) clearFilled(*templates_);
+  setPosition(13);
+  startStep();
+}
+
+// ---- The intro --------------------------------------------------------------------------------------
+
+// From the call S: the glow and the shape fade in from S + 500 (the glow to half), the voice names
+// the shape at S + 1000, the two pulse against each other until a touch that begins anywhere.
+void SceneShapes::showShapeIntro(const std::string& kind) {
+  removeIntro();
+  const pf::Display& d = pf::display();
+  IntroPictures pics = introPictures(kind);
+  introGlow_ = pf::ImageObject::fromFile(pics.glow, pics.glowW / 2, pics.glowH / 2);
+  introShape_ = pf::ImageObject::fromFile(pics.shape, pics.shapeW / 2, pics.shapeH / 2);
+  if (!introGlow_ || !introShape_) {
+    removeIntro();
+    return;
+  }
+  introGlow_->name = "intro glow " + kind;
+  introShape_->name = "intro " + kind;
+  for (auto& pic : {introGlow_, introShape_}) {
+    pic->setPosition(d.contentWidth() / 2, d.contentHeight() / 2);
+    pic->alpha = 0;
+    view()->insert(pic);
+  }
+  pf::TweenOptions fade;
+  fade.time = kIntroFadeMs;
+  fade.delay = kIntroFadeAfterMs;
+  pf::transitions().to(introGlow_, pf::Props().alpha(0.5), fade);
+  pf::transitions().to(introShape_, pf::Props().alpha(1), fade);
+  later(kIntroVoiceAtMs, [] { group().play("shape"); });
+  pulseIntro();
+  removeIntroListener();
+  introListener_ = pf::input().addScreenListener([this](const pf::TouchEvent& e) { return onIntroTouch(e); });
+}
+
+void SceneShapes::pulseIntro() {
+  if (!introGlow_ || !introShape_) return;
+  bool shrinkShape = introShape_->xScale >= 1;
+  pf::TweenOptions half;
+  half.time = kPulseHalfMs;
+  half.easing = shrinkShape ? pf::Easing::InQuad : pf::Easing::OutQuad;
+  pf::transitions().to(introGlow_, pf::Props().scale(shrinkShape ? 1.05 : 0.95), half);
+  half.onComplete = [this] { pulseIntro(); };
+  pf::transitions().to(introShape_, pf::Props().scale(shrinkShape ? 0.95 : 1.05), half);
+}
+
+bool SceneShapes::onIntroTouch(const pf::TouchEvent& e) {
+  if (e.phase != pf::TouchPhase::Began) return false;
+  removeIntroListener();
+  for (auto& pic : {introGlow_, introShape_}) {
+    if (!pic) continue;
+    pf::transitions().cancelAll(pic.get());
+    disappear(pic, kIntroGoesAfterMs);
+  }
+  introGlow_.reset();
+  introShape_.reset();
+  later(kIntroNextAfterMs, [this] { startStep(); });
+  return true;
+}
+
+void SceneShapes::removeIntroListener() {
+  if (introListener_ && pf::Engine::current()) pf::input().removeScreenListener(introListener_);
+  introListener_ = 0;
+}
+
+void SceneShapes::removeIntro() {
+  removeIntroListener();
+  if (introGlow_) introGlow_->removeSelf();
+  if (introShape_) introShape_->removeSelf();
+  introGlow_.reset();
+  introShape_.reset();
+}
+
+}  // namespace views
