@@ -126,9 +126,15 @@ void PuzzleScene::buildLevel() {
   const PuzzleItem* items[] = {&set_->a, &set_->b, &set_->c};
   for (size_t i = 0; i < 3; ++i) {
     const PuzzleItem& item = *items[i];
-    auto tile = Puzzle2::create(item, (*pairs)[i].l, shadows_[2 * i], item, (*pairs)[i].r, shadows_[2 * i + 1],
-                                [this] { onJoined(); }, kTileScale, sheet_, TileVoice::ofItem(category_, item.name),
-                                pairs);
+    auto tile = Puzzle2::create({.tile = {.left = {(*pairs)[i].l, shadows_[2 * i]},
+                                          .right = {(*pairs)[i].r, shadows_[2 * i + 1]},
+                                          .onJoined = [this] { onJoined(); },
+                                          .scale = kTileScale,
+                                          .tileSheet = sheet_,
+                                          .tilePairs = pairs},
+                                 .leftItem = item,
+                                 .rightItem = item,
+                                 .voice = TileVoice::ofItem(category_, item.name)});
     tile->name = "tile " + std::to_string(i + 1) + " " + item.name;
     tile->leftHalf()->name = "tileLeft " + item.name;
     tile->rightHalf()->name = "tileRight " + item.name;
