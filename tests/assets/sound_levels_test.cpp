@@ -68,11 +68,12 @@ struct Clip {
   std::vector<Sint16> s;  // interleaved
   int rate = 0, channels = 0;
   double seconds() const { return static_cast<double>(s.size()) / channels / rate; }
-  // Seconds of silence (below 40 dB under the peak) before the first and after the last sound.
+  // Seconds of silence before the first and after the last sound. Measured 10 dB under where the
+  // generator cuts: a slowly dying bell crosses a threshold some ms earlier or later once encoded.
   std::pair<double, double> margins() const {
     int peak = 0;
     for (Sint16 v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    const double floor = peak * std::pow(10.0, lv::kTrimBelowPeakDb / 20);
+    const double floor = peak * std::pow(10.0, (lv::kTrimBelowPeakDb - 10) / 20);
     std::size_t first = 0, last = s.size();
     while (first < s.size() && std::abs(s[first]) < floor) ++first;
     while (last > first && std::abs(s[last - 1]) < floor) --last;
