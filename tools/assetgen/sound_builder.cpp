@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-
 #include <thread>
 
 #include "levels.h"
@@ -160,6 +159,8 @@ void speakWithFestival(const std::vector<std::pair<const Row*, fs::path>>& batch
         << schemeString(wav.string()) << " 'riff)\n";
   }
   writeText(script, scm.str());
+  // A line it could not speak must not be taken from an earlier run's leftovers.
+  for (const auto& [r, wav] : batch) fs::remove(wav);
   if (runProgram({"festival", "--batch", script.string()}) != 0)
     throw std::runtime_error("festival failed on " + script.string());
   for (const auto& [r, wav] : batch)
@@ -178,7 +179,7 @@ SoundSummary buildVoices(const fs::path& table, const fs::path& out, const Cache
     for (int c : {3, 4})
       if (r.cols[c].find_first_not_of("0123456789") != std::string::npos || r.cols[c].empty())
         throw SourceError(where + ": speed and pitch are whole numbers");
-    if (r.cols[3] == "0") throw SourceError(where + ": the speed is above 0");
+    if (r.cols[3].find_first_not_of('0') == std::string::npos) throw SourceError(where + ": the speed is above 0");
     (r.cols[2] == kFestivalVoice ? festival : espeak) = true;
   }
   if (festival) {
