@@ -62,7 +62,7 @@ void Engine::render(RenderContext& rc) {
   SDL_Renderer* r = rc.renderer();
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  rc.frameBegin();
+  rc.frameBegin(now_);
   stage_->draw(rc, stage_->localTransform(), stage_->alpha);
   rc.flush();
 }

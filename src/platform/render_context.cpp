@@ -39,7 +39,13 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
   }
 }
 
-void RenderContext::frameBegin() { drawCalls_ = 0; }
+void RenderContext::frameBegin(double nowMs) {
+  drawCalls_ = 0;
+  nowMs_ = nowMs;
+  if (nowMs_ - sweptMs_ < kUnusedMs / 4) return;
+  sweptMs_ = nowMs_;
+  std::erase_if(cache_, [this](const auto& e) { return nowMs_ - e.second.lastUsedMs > kUnusedMs; });
+}
 
 void RenderContext::flush() {
   if (idx_.empty()) return;
@@ -126,7 +132,10 @@ static bool isOpaque(SDL_Surface* s) {
 TexturePtr RenderContext::picture(const std::string& path) {
   int factor = display_.twinFactor();
   std::string key = path + "#" + std::to_string(factor);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.lastUsedMs = nowMs_;
+    return it->second.texture;
+  }
 
   SDL_Surface* surf = nullptr;
   int used = 1;
@@ -141,7 +150,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
       missingLogged_[path] = true;
       log("Cannot load picture: " + path);
     }
-    cache_[key] = nullptr;
+    cache_[key] = {nullptr, nowMs_};
     return nullptr;
   }
   auto t = fromSurface(surf);
@@ -150,7 +159,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
     t->opaque = isOpaque(surf);
   }
   SDL_FreeSurface(surf);
-  cache_[key] = t;
+  cache_[key] = {t, nowMs_};
   return t;
 }
 

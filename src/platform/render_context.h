@@ -40,7 +40,9 @@ class RenderContext {
   void flush();
 
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
+  // A picture not drawn for kUnusedMs is let go, so that memory follows what the screens show.
   TexturePtr picture(const std::string& path);
+  static constexpr double kUnusedMs = 3000;
   // A texture made from a surface the caller owns (text); not cached.
   TexturePtr fromSurface(SDL_Surface* s);
   void clearCache() { cache_.clear(); }
@@ -54,7 +56,8 @@ class RenderContext {
   };
   void record(std::vector<Batch>* into) { recording_ = into; }
 
-  void frameBegin();
+  // nowMs: the engine's time, by which unused pictures age.
+  void frameBegin(double nowMs = 0);
   int drawCalls() const { return drawCalls_; }
 
  private:
@@ -66,7 +69,12 @@ class RenderContext {
   std::vector<int> idx_;
   SDL_Texture* batchTex_ = nullptr;
   BlendMode batchMode_ = BlendMode::Normal;
-  std::map<std::string, TexturePtr> cache_;
+  struct Cached {
+    TexturePtr texture;
+    double lastUsedMs = 0;
+  };
+  std::map<std::string, Cached> cache_;
+  double nowMs_ = 0, sweptMs_ = 0;
   std::map<std::string, bool> missingLogged_;
   SDL_BlendMode screenMode_ = SDL_BLENDMODE_INVALID;
   bool screenChecked_ = false;

@@ -32,16 +32,22 @@ std::shared_ptr<Scene> SceneManager::scene(const std::string& name) {
   return s;
 }
 
+// A scene asking while a change away from it is already on its way asks too late: remember when.
+uint64_t SceneManager::askedAt() const {
+  bool changePending = std::any_of(queue_.begin(), queue_.end(), [](const Op& o) { return o.kind == Op::Change; });
+  return current_ && changePending ? epoch_ : kNoScene;
+}
+
 void SceneManager::changeScene(const std::string& name, Effect effect, double timeMs, std::any params) {
-  queue_.push_back(Op{Op::Change, name, effect, timeMs, false, std::move(params)});
+  queue_.push_back(Op{Op::Change, name, effect, timeMs, false, std::move(params), askedAt()});
 }
 
 void SceneManager::openOverlay(const std::string& name, Effect effect, double timeMs, bool isModal, std::any params) {
-  queue_.push_back(Op{Op::Open, name, effect, timeMs, isModal, std::move(params)});
+  queue_.push_back(Op{Op::Open, name, effect, timeMs, isModal, std::move(params), askedAt()});
 }
 
 void SceneManager::closeOverlay(Effect effect, double timeMs) {
-  queue_.push_back(Op{Op::Close, "", effect, timeMs, false, {}});
+  queue_.push_back(Op{Op::Close, "", effect, timeMs, false, {}, epoch_});
 }
 
 void SceneManager::startPhase(Phase p, double now, double time) {
@@ -96,6 +102,10 @@ void SceneManager::update(double now) {
     if (queue_.empty()) return;
     Op op = std::move(queue_.front());
     queue_.pop_front();
+    if (op.kind != Op::Close && op.epoch != kNoScene && op.epoch != epoch_) {
+      log("scenes: dropped " + op.name + ", asked for by a scene that has been left");
+      continue;
+    }
     begin(op, now);
   }
 }
@@ -140,6 +150,7 @@ void SceneManager::beginChange(Op& op, double now) {
   dropOverlayNow();
   auto old = current_;
   if (old) guard("scene onExit", [&] { old->onExit(); });
+  ++epoch_;
   if (old == target) {
     guard("scene onDidExit", [&] { old->onDidExit(); });
     destroyView(*old);

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -56,10 +57,19 @@ class SceneManager {
     double time;
     bool modal;
     std::any params;
+    // The change count when a scene asked for it while a change away from that scene was already
+    // waiting; kNoScene otherwise.
+    uint64_t epoch = 0;
   };
   enum class Phase { Idle, ChangeOut, ChangeIn, OverlayIn, OverlayOut };
 
   void begin(Op& op, double now);
+  // Scene changes applied so far. A change or an overlay that a scene asks for while a change away from
+  // it is already waiting is dropped once that change is made (a game that went on to its next screen
+  // while the child was already going home).
+  uint64_t epoch_ = 0;
+  static constexpr uint64_t kNoScene = ~uint64_t(0);
+  uint64_t askedAt() const;
   void beginChange(Op& op, double now);
   void beginOpen(Op& op, double now);
   void beginClose(Op& op, double now);

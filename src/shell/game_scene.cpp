@@ -46,7 +46,10 @@ void GameScene::onOverlayOpened() {
 
 void GameScene::onOverlayClosed() {
   if (usesMultitouch) setMultitouch(true);
-  if (homeButton_) homeButton_->activate();
+  if (homeButton_) {
+    homeButton_->activate();
+    homeButton_->isVisible = true;
+  }
   if (bannerOnOverlayClosed && app().AdsController) app().AdsController->showBanner();
 }
 
@@ -91,7 +94,7 @@ void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
   size_t index = static_cast<size_t>(slot - fadingObjects_.begin());
   pf::transitions().cancelAll(obj.get());
   pf::TweenOptions opt;
-  opt.time = 500;
+  opt.time = disappearMs;
   opt.delay = delayMs;
   std::weak_ptr<pf::DisplayObject> weak = obj;
   opt.onComplete = [this, index, weak] {

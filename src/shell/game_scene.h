@@ -56,8 +56,8 @@ class GameScene : public pf::Scene {
   void cancelTimer(pf::TimerHandle h);
   void cancelPendingTimers();
 
-  // Fades the object out over 500 ms after the delay, then removes it; onDidExit cancels the fade and
-  // removes the object at once.
+  // Fades the object out over disappearMs after the delay, then removes it; onDidExit cancels the fade
+  // and removes the object at once.
   void disappear(const pf::ObjectPtr& obj, double delayMs = 0);
   void cancelFading();
 
@@ -67,6 +67,8 @@ class GameScene : public pf::Scene {
   bool usesMultitouch = true;
   // Games that ask for the banner again when an overlay closes.
   bool bannerOnOverlayClosed = false;
+  // The fade of disappear: shorter in the games of tiles, letters, numbers and colours.
+  double disappearMs = 500;
 
  private:
   struct Fading {

@@ -1,7 +1,8 @@
+#include "views/scene_tracing.h"
 #include "views/views.h"
 
 namespace views {
 
-void registerTracingScene() {}
+void registerTracingScene() { registerSceneTracing(); }
 
 }  // namespace views

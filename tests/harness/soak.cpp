@@ -219,6 +219,8 @@ SoakReport runSoak(const SoakOptions& o) {
 
     auto settle = [&] {
       monkey.liftAll();
+      // A change the monkey started comes first: going home is asked for once it is made.
+      for (int k = 0; k < 120 && pf::scenes().busy(); ++k) monkey.runFrames(1);
       shell::goHome();
       monkey.runFrames(int(kSettleMs / pf::Engine::kFrameMs));
     };

@@ -149,3 +149,30 @@ TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
   EXPECT_EQ(scenes().currentSceneName(), "A");
   EXPECT_TRUE(host->consoleHas("Nowhere"));
 }
+
+// A scene entered while the child has already asked to go elsewhere goes nowhere of its own: the
+// change it asks for on entry is dropped, and the earlier request wins.
+TEST_F(SceneTest, AChangeAskedForByASceneThatWasLeftIsDropped) {
+  std::vector<std::string> log;
+  auto menu = std::make_shared<Recorder>(log, "menu");
+  auto game = std::make_shared<Recorder>(log, "game");
+  auto tiles = std::make_shared<Recorder>(log, "tiles");
+  game->onEnterHook = [] { scenes().changeScene("tiles"); };
+  scenes().registerScene("menu", [&] { return menu; });
+  scenes().registerScene("game", [&] { return game; });
+  scenes().registerScene("tiles", [&] { return tiles; });
+  scenes().changeScene("menu");
+  host->frames(1);
+  scenes().changeScene("game", Effect::Fade, 200);
+  host->advance(100);
+  scenes().changeScene("menu", Effect::Fade, 200);  // home, during the game's entry fade
+  host->advance(1000);
+  EXPECT_EQ(scenes().currentSceneName(), "menu");
+  EXPECT_EQ(tiles->creates, 0);
+  EXPECT_TRUE(host->consoleHas("scenes: dropped tiles"));
+
+  // Asked for while its scene is still current, the same change goes through.
+  scenes().changeScene("game");
+  host->advance(100);
+  EXPECT_EQ(scenes().currentSceneName(), "tiles");
+}

@@ -9,6 +9,7 @@
 #include "image_io.h"
 #include "picture_source.h"
 #include "sheet_format.h"
+#include "tracing_pictures.h"
 
 namespace assetgen {
 
@@ -72,6 +73,14 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::pat
     for (auto& part : expandPictureSource(src, res, rel)) jobs.push_back({file, rel, rel + "#" + std::to_string(++k), part});
     return jobs;
   }
+  if (src.contains("tracing")) {
+    std::vector<Job> jobs;
+    for (json& picture : tracingPictures(src, res / "data" / "tracingLevels.json", rel)) {
+      std::string out = picture.value("picture", picture.value("sheet", std::string()));
+      jobs.push_back({file, rel, rel + "#" + out, std::move(picture)});
+    }
+    return jobs;
+  }
   if (!src.contains("variants")) return {{file, rel, rel, src}};
   std::vector<Job> jobs;
   json base = src;
@@ -83,6 +92,47 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::pat
     jobs.push_back({file, rel + " " + v.dump(), rel + "#" + std::to_string(k), substitute(base, v)});
   }
   return jobs;
+}
+
+void collectRecords(const json& j, const std::string& path, std::vector<const json*>& found) {
+  if (j.is_object()) {
+    if (j.contains("path") && j["path"] == path) found.push_back(&j);
+    for (const auto& [k, v] : j.items()) collectRecords(v, path, found);
+  } else if (j.is_array()) {
+    for (const auto& e : j) collectRecords(e, path, found);
+  }
+}
+
+// A picture whose size the app reads from a data file takes it from there ("sizeFrom": the file's
+// path under res/), so the two never disagree. The record is the object whose "path" is the picture.
+void resolveSize(Job& job, const fs::path& res) {
+  if (!job.src.contains("sizeFrom")) return;
+  const json& from = job.src["sizeFrom"];
+  if (!from.is_string() || !job.src.contains("picture") || !job.src["picture"].is_string())
+    throw SourceError(job.label + ": \"sizeFrom\" names the data file of a picture");
+  if (job.src.contains("size")) throw SourceError(job.label + ": either \"size\" or \"sizeFrom\"");
+  fs::path file = res / from.get<std::string>();
+  if (!fs::exists(file)) throw SourceError(job.label + ": no data file " + file.string());
+  json data;
+  try {
+    data = json::parse(readText(file));
+  } catch (const json::exception& e) {
+    throw SourceError(job.label + ": " + file.string() + ": " + e.what());
+  }
+  const std::string picture = job.src["picture"].get<std::string>();
+  std::vector<const json*> found;
+  collectRecords(data, picture, found);
+  if (found.empty()) throw SourceError(job.label + ": " + from.get<std::string>() + " holds no record of " + picture);
+  json size;
+  for (const json* r : found) {
+    json s = {r->value("width", json()), r->value("height", json())};
+    if (!s[0].is_number_integer() || !s[1].is_number_integer())
+      throw SourceError(job.label + ": the record of " + picture + " needs a whole width and height");
+    if (!size.is_null() && size != s) throw SourceError(job.label + ": the records of " + picture + " differ in size");
+    size = s;
+  }
+  job.src.erase("sizeFrom");
+  job.src["size"] = size;
 }
 
 FontBook& threadFonts(const GfxContext& ctx) {
@@ -364,13 +414,19 @@ std::vector<fs::path> listSources(const fs::path& dir) {
 }
 
 void checkSourceFile(const GfxContext& ctx, const fs::path& source) {
-  for (const auto& job : expand(source, source.parent_path(), ctx.res)) build(ctx, job);
+  for (auto& job : expand(source, source.parent_path(), ctx.res)) {
+    resolveSize(job, ctx.res);
+    build(ctx, job);
+  }
 }
 
 GfxSummary buildGraphics(const GfxContext& ctx, const Cache& cache) {
   std::vector<Job> jobs;
   for (const auto& file : listSources(ctx.art / "gfx"))
-    for (auto& j : expand(file, ctx.art, ctx.res)) jobs.push_back(std::move(j));
+    for (auto& j : expand(file, ctx.art, ctx.res)) {
+      resolveSize(j, ctx.res);
+      jobs.push_back(std::move(j));
+    }
 
   // Two sources writing one file would silently overwrite each other.
   std::map<fs::path, std::string> owners;

@@ -10,7 +10,9 @@ namespace assetgen {
 struct GfxContext {
   fs::path art;  // holds gfx/ (sources) and recipes/
   fs::path out;  // the resource tree
-  fs::path res;  // hand-written data: the level configurations that picture sheets are drawn from
+  // Hand-written data: the level configurations that picture sheets are drawn from, and the tables
+  // that pictures take their size from.
+  fs::path res;
   std::vector<FontEntry> fonts;
   Recipes recipes;
   std::string toolFingerprint;  // redraw everything when the generator itself changed

@@ -1,0 +1,398 @@
+#include "views/scene_colors.h"
+
+#include <algorithm>
+
+#include "pieces/puzzle.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "shell/app_state.h"
+#include "shell/go_home.h"
+#include "shell/scene_mid_game.h"
+#include "shell/settings.h"
+#include "shell/sound/sound_module.h"
+
+namespace views {
+
+namespace {
+
+constexpr double kFadeMs = 200;
+constexpr double kGlowAlpha = 0.71;
+constexpr double kPulseMs = 500;
+constexpr double kSingleTileScale = 0.85, kTripleTileScale = 0.34;
+constexpr double kTileBurstMs = 3000;
+
+std::string stem(const std::optional<pieces::TilePicture>& p) {
+  if (!p) return "none";
+  auto slash = p->img.find_last_of('/'), dot = p->img.find_last_of('.');
+  return p->img.substr(slash + 1, dot - slash - 1);
+}
+
+shell::SoundModule& sounds() { return shell::loadSoundModule(); }
+
+std::string levelName(const std::optional<nlohmann::json>& lvl) {
+  if (!lvl) return "yellow";
+  // Anything but a name plays as a random level, as an unknown name does.
+  return lvl->is_string() ? lvl->get<std::string>() : std::string("random");
+}
+
+}  // namespace
+
+SceneColors::SceneColors() : GameScene(shell::GameKey::colors) {
+  bannerOnOverlayClosed = true;
+  disappearMs = kFadeMs;
+}
+
+void SceneColors::onCreate() {
+  if (pictures_.empty()) pictures_ = ColorPictures::load();
+  tileSheet_ = shell::SheetPair::load("gfx.puzzleSheet");
+  auto& d = pf::display();
+  const double w = d.contentWidth(), h = d.contentHeight();
+  background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", 1366, 768);
+  background_->name = "colorsBG";
+  background_->width = w - 2 * d.screenOriginX();
+  background_->height = h;
+  background_->setPosition(w / 2, h / 2);
+  view()->insert(background_);
+
+  currentLevel_ = levelName(record().lvl);
+  buildLevel(currentLevel_);
+  makeHomeButton(w - 30, h - 30);
+}
+
+void SceneColors::onEnter() {
+  GameScene::onEnter();
+  sounds().colors.matchColors.load();
+  sounds().colors.splash.load();
+  startIntro();
+}
+
+void SceneColors::onExit() {
+  if (splashListener_) pf::input().removeScreenListener(*splashListener_);
+  splashListener_.reset();
+  record().lvl = currentLevel_;
+  shell::app().saveUserData();
+  sounds().colors.matchColors.dispose();
+  sounds().colors.splash.dispose();
+  sounds().colors.dispose();
+  GameScene::onExit();
+}
+
+void SceneColors::onDidExit() {
+  GameScene::onDidExit();
+  removeLevelObjects();
+}
+
+void SceneColors::onDestroy() {
+  GameScene::onDestroy();
+  if (background_) background_->removeSelf();
+  background_.reset();
+  tileSheet_ = {};
+}
+
+void SceneColors::removeLevelObjects() {
+  for (auto& s : introPictures_) {
+    if (s.img) s.img->removeSelf();
+    s = {};
+  }
+  for (auto& b : introBursts_)
+    if (b) b->remove();
+  introBursts_ = {};
+  for (auto& t : tiles_) t->remove();
+  tiles_.clear();
+  for (auto& s : tileShadows_) s->removeSelf();
+  tileShadows_.clear();
+  introBuilt_ = false;
+  introColour_.clear();
+}
+
+void SceneColors::buildLevel(const std::string& name) {
+  switch (colorLevelKind(name)) {
+    case ColorLevelKind::SingleColour:
+      buildSingleColor(name);
+      break;
+    case ColorLevelKind::Triple:
+      buildTriple(name);
+      break;
+    case ColorLevelKind::Random:
+      buildTriple("random");
+      break;
+  }
+}
+
+std::shared_ptr<pf::ImageObject> SceneColors::makePicture(const std::string& colour, int number,
+                                                          ColorShowing where) const {
+  const ColorPicture* p = pictures_.find(colour, number);
+  if (!p) {
+    pf::log("colors: no picture " + std::to_string(number) + " of " + colour);
+    return nullptr;
+  }
+  double s = drawnScale(colour, number, where);
+  return pf::ImageObject::fromFile(p->path, p->width * s, p->height * s);
+}
+
+std::optional<pieces::TilePicture> SceneColors::tilePicture(const std::string& colour, int number,
+                                                            ColorShowing where) const {
+  const ColorPicture* p = pictures_.find(colour, number);
+  if (!p) return std::nullopt;
+  double s = drawnScale(colour, number, where);
+  return pieces::TilePicture{p->path, p->width * s, p->height * s};
+}
+
+pieces::TileShadowPtr SceneColors::makeShadow(bool left) {
+  auto s = pieces::TileShadow::create(tileSheet_, left ? "puzzle_left_shadow" : "puzzle_right_shadow");
+  s->alpha = 0;
+  view()->insert(s);
+  tileShadows_.push_back(s);
+  return s;
+}
+
+void SceneColors::buildSingleColor(const std::string& colour) {
+  sounds().colors.load(colour);
+  auto& d = pf::display();
+  const double w = d.contentWidth(), h = d.contentHeight();
+  const pf::Point places[5] = {{100, h / 2}, {w - 100, 100}, {w / 2, h / 2}, {w - 100, h - 100}, {100, h / 2}};
+  introColour_ = colour;
+  for (int n = 1; n <= 5; ++n) {
+    Shown& s = introPictures_[size_t(n - 1)];
+    s = {};
+    s.img = makePicture(colour, n, ColorShowing::Introduction);
+    if (!s.img) continue;
+    s.img->setPosition(places[n - 1].x, places[n - 1].y);
+    s.img->alpha = 0;
+    s.img->isVisible = false;
+    view()->insert(s.img);
+  }
+  introBuilt_ = true;
+}
+
+void SceneColors::startIntro() {
+  if (!introBuilt_) return;
+  introBuilt_ = false;
+  const std::string colour = introColour_;
+  // Number order, then the splash to the very front: the glow lies just under it.
+  for (auto& s : introPictures_)
+    if (s.img) s.img->toFront();
+  Shown& splash = introPictures_[kSplash - 1];
+  Shown& glow = introPictures_[kGlow - 1];
+  if (splash.img) splash.img->toFront();
+
+  for (int i = 0; i < 3; ++i) {
+    const Shown& object = introPictures_[size_t(i + 1)];
+    if (!object.img) continue;
+    auto burst = shell::Sparkles::create(object.img->width, object.img->height, 20, 0.12, 1500);
+    burst->name = "burst " + std::to_string(i + 1);
+    burst->setPosition(object.img->x, object.img->y);
+    view()->insert(burst);
+    introBursts_[size_t(i)] = burst;
+  }
+
+  if (glow.img) appear(glow.img, 0, kGlowAlpha);
+  if (splash.img) appear(splash.img, 0);
+  later(500, [] { sounds().colors.splash.play(); });
+  later(800, [colour] { sounds().colors.play(colour, 1); });
+  pulse(splash, true);
+  pulse(glow, false);
+
+  splashListener_ = pf::input().addScreenListener([this](const pf::TouchEvent&) { return onSplashTouched(); });
+}
+
+bool SceneColors::onSplashTouched() {
+  if (!splashListener_) return false;
+  pf::input().removeScreenListener(*splashListener_);
+  splashListener_.reset();
+  const std::string colour = introColour_;
+  Shown& splash = introPictures_[kSplash - 1];
+  Shown& glow = introPictures_[kGlow - 1];
+  cancelPulse(splash);
+  cancelPulse(glow);
+  if (glow.img) {
+    disappear(glow.img, 0);
+    glow = {};
+  }
+
+  // Object 2 at 1 s, 3 at 3 s, 4 at 5 s, each with its burst and its clip.
+  const double objectAt[3] = {1000, 3000, 5000};
+  for (int i = 0; i < 3; ++i) {
+    int number = i + 2;
+    if (auto& img = introPictures_[size_t(number - 1)].img) appear(img, objectAt[i]);
+    later(objectAt[i], [this, i, number, colour] {
+      sounds().colors.play(colour, number);
+      if (auto& b = introBursts_[size_t(i)]) b->animate();
+    });
+  }
+  later(8000, [this, colour] {
+    for (int n = 1; n <= 4; ++n) {
+      Shown& s = introPictures_[size_t(n - 1)];
+      if (s.img) disappear(s.img, 0);
+      s = {};
+    }
+    sounds().colors.dispose({colour});
+  });
+
+  tilesLeft_ = 1;
+  auto& d = pf::display();
+  const double w = d.contentWidth(), h = d.contentHeight();
+  auto ls = makeShadow(true);
+  auto rs = makeShadow(false);
+  ColorPair pair = singleColourPair(colour);
+  auto left = tilePicture(colour, pair.left, ColorShowing::SinglePair);
+  auto right = tilePicture(colour, pair.right, ColorShowing::SinglePair);
+  auto tile = pieces::Puzzle::create({.tile = {.left = {{w * 0.25, h / 2}, ls},
+                                               .right = {{w * 0.75, h / 2}, rs},
+                                               .onJoined = [this] { onPairJoined(); },
+                                               .scale = kSingleTileScale,
+                                               .tileSheet = tileSheet_},
+                                      .leftPicture = left,
+                                      .rightPicture = right.value_or(pieces::TilePicture{})});
+  tile->name = "tile " + stem(left) + " " + stem(right);
+  tile->alpha = 0;
+  view()->insert(tile);
+  tiles_.push_back(tile);
+  std::weak_ptr<pieces::MatchingTile> weak = tile;
+  appear(tile, 9000, 1, &tile->transition);
+  appear(ls, 9000, 1, &ls->transition);
+  appear(rs, 9000, 1, &rs->transition);
+  later(9000, [weak] {
+    if (auto t = weak.lock()) t->activate();
+  });
+  later(9000, [weak] {
+    if (auto t = weak.lock()) t->activateTrans();
+  });
+  return true;
+}
+
+void SceneColors::buildTriple(const std::string& kind) {
+  tilesLeft_ = 3;
+  auto& d = pf::display();
+  const double w = d.contentWidth(), h = d.contentHeight();
+  std::vector<std::pair<pieces::TileShadowPtr, pieces::TileShadowPtr>> shades;
+  for (int i = 0; i < 3; ++i) {
+    auto ls = makeShadow(true);
+    auto rs = makeShadow(false);
+    shades.emplace_back(ls, rs);
+  }
+  const bool random = kind == "random";
+  auto pairs = random ? drawRandomPairs(pf::random()) : triplePairs(kind);
+  auto places = std::make_shared<std::vector<pieces::TilePair>>(drawTriplePlaces(pf::random(), w, h));
+  const ColorShowing where = random ? ColorShowing::Random : ColorShowing::Triple;
+  for (size_t i = 0; i < 3; ++i) {
+    const ColorPair& p = pairs[i];
+    auto left = tilePicture(p.colour, p.left, where);
+    auto right = tilePicture(p.colour, p.right, where);
+    auto tile = pieces::Puzzle::create({.tile = {.left = {(*places)[i].l, shades[i].first},
+                                                 .right = {(*places)[i].r, shades[i].second},
+                                                 .onJoined = [this] { onPairJoined(); },
+                                                 .scale = kTripleTileScale,
+                                                 .tileSheet = tileSheet_,
+                                                 .tilePairs = places},
+                                        .leftPicture = left,
+                                        .rightPicture = right.value_or(pieces::TilePicture{}),
+                                        .voice = pieces::TileVoice::ofColor(p.colour, {p.left, p.right})});
+    tile->name = "tile " + stem(left) + " " + stem(right);
+    tile->alpha = 0;
+    view()->insert(tile);
+    tiles_.push_back(tile);
+  }
+  later(3000, [] { sounds().colors.matchColors.play(); });
+  for (size_t i = tiles_.size() - 3; i < tiles_.size(); ++i) {
+    auto& tile = tiles_[i];
+    appear(tile, 3000, 1, &tile->transition);
+    std::weak_ptr<pieces::MatchingTile> weak = tile;
+    later(3000, [weak] {
+      if (auto t = weak.lock()) t->activate();
+    });
+    later(3000, [weak] {
+      if (auto t = weak.lock()) t->activateTrans();
+    });
+  }
+  for (auto& [ls, rs] : shades) {
+    appear(ls, 3000, 1, &ls->transition);
+    appear(rs, 3000, 1, &rs->transition);
+  }
+}
+
+void SceneColors::onPairJoined() {
+  if (--tilesLeft_ > 0) return;
+  const bool triple = colorLevelKind(currentLevel_) != ColorLevelKind::SingleColour;
+  auto& progress = record();
+  double share = colorLevelPosition(currentLevel_) * 100.0 / static_cast<double>(kColorLevels.size());
+  progress.completed = std::max(progress.completed.value_or(share), share);
+
+  for (auto& b : introBursts_)
+    if (b) b->remove();
+  introBursts_ = {};
+  if (triple) {
+    later(1000, [] { sounds().common.fanfare.play(); });
+    later(3000, [] { sounds().common.praise.play(); });
+  }
+  const double fadeAfter = triple ? 4000 : 2000;
+  for (auto& t : tiles_) {
+    disappear(t, fadeAfter);
+    // The tile's burst lies beside it in the view; it goes with the tile once both are done.
+    std::weak_ptr<pieces::MatchingTile> weak = t;
+    later(std::max(fadeAfter + kFadeMs, kTileBurstMs), [weak] {
+      if (auto tile = weak.lock()) tile->remove();
+    });
+  }
+  for (auto& s : tileShadows_) disappear(s, fadeAfter);
+  tiles_.clear();
+  tileShadows_.clear();
+
+  ColorLevelEnd end = afterColorLevel(currentLevel_);
+  currentLevel_ = end.next;
+  if (!end.checkpoint) {
+    startLevel(end.next);
+  } else {
+    later(5000, [this, end] {
+      sounds().colors.dispose();
+      shell::OverlayParams params;
+      params.resetFunc = [this, replay = end.replay] { startLevel(replay); };
+      if (end.hasNext) params.nextFunc = [this, next = end.next] { startLevel(next); };
+      pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, params);
+    });
+  }
+  record().lvl = currentLevel_;
+  shell::app().saveUserData();
+}
+
+void SceneColors::startLevel(const std::string& name) {
+  currentLevel_ = name;
+  if (colorLevelKind(name) == ColorLevelKind::SingleColour) {
+    buildSingleColor(name);
+    later(2000, [this] { startIntro(); });
+  } else {
+    buildLevel(name);
+  }
+}
+
+void SceneColors::appear(const pf::ObjectPtr& obj, double delayMs, double alpha, pf::TransitionHandle* keep) {
+  obj->isVisible = true;
+  pf::TweenOptions opt;
+  opt.time = kFadeMs;
+  opt.delay = delayMs;
+  auto h = pf::transitions().to(obj, pf::Props().alpha(alpha), std::move(opt));
+  if (keep) *keep = h;
+}
+
+void SceneColors::pulse(Shown& s, bool up) {
+  if (!s.img) return;
+  std::weak_ptr<pf::ImageObject> weak = s.img;
+  Shown* slot = &s;
+  pf::TweenOptions opt;
+  opt.time = kPulseMs;
+  opt.easing = up ? pf::Easing::OutQuad : pf::Easing::InQuad;
+  opt.onComplete = [this, slot, weak, up] {
+    auto img = weak.lock();
+    if (img && slot->img == img) pulse(*slot, !up);
+  };
+  s.anim = pf::transitions().to(s.img, pf::Props().scale(up ? 1.05 : 0.95), std::move(opt));
+}
+
+void SceneColors::cancelPulse(Shown& s) {
+  pf::transitions().cancel(s.anim);
+  s.anim = 0;
+  if (s.img) s.img->setScale(1);
+}
+
+}  // namespace views

@@ -1,0 +1,87 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "pieces/matching_tile.h"
+#include "support/app_fixture.h"
+#include "views/colors_levels.h"
+
+namespace colorstest {
+
+// The colours game through the real app: entered from the menu, played by touches.
+class ColorsTest : public apptest::AppFixture {
+ protected:
+  // A fresh start at the given stored level (none: a first start), then the game from the menu.
+  void enterAt(const nlohmann::json& lvl, nlohmann::json record = {}) {
+    if (!record.is_object()) record = {{"dataVersion", "2.0"}, {"isSound", true}, {"isLector", true}, {"isMusic", true}, {"isAds", true}};
+    if (!lvl.is_null()) record["colorsProgress"] = lvl;
+    writeUserData(record);
+    start({.device = "iphone5"});
+    openGame("colors");
+  }
+
+  // Somewhere no picture, tile or button of the game lies.
+  pf::Point emptySpot() const { return {contentWidth() / 2, 12}; }
+
+  std::vector<pieces::MatchingTilePtr> tiles() const {
+    std::vector<pieces::MatchingTilePtr> out;
+    for (auto& o : findAllNamed("tile "))
+      if (auto t = std::dynamic_pointer_cast<pieces::MatchingTile>(o); t && !t->joined() && !t->joining()) out.push_back(t);
+    return out;
+  }
+
+  // Drags the left half into the join window of its right half.
+  void join(const pieces::MatchingTilePtr& t) {
+    auto& l = *t->leftHalf();
+    auto& r = *t->rightHalf();
+    drag({l.x, l.y}, {r.x - 100 * t->scale(), r.y}, 300, 2);
+    advance(500);
+  }
+
+  // Plays the level on screen to its end: a single colour from its introduction on (touch, wait for the
+  // pair, join it), a level of three pairs from its build on.
+  void finishLevel(bool singleColour) {
+    if (singleColour) {
+      ASSERT_TRUE(waitFor([&] { return !findAllNamed("burst ").empty(); }, 3000)) << "no introduction";
+      advance(300);
+      tap(emptySpot());
+      ASSERT_TRUE(waitFor([&] { return tiles().size() == 1 && isShown(tiles()[0]); }, 10000));
+    } else {
+      ASSERT_TRUE(waitFor([&] { return tiles().size() == 3 && isShown(tiles()[0]); }, 4000));
+    }
+    advance(1100);  // the halves' glide home
+    auto pairs = tiles();
+    for (auto& t : pairs) join(t);
+    for (auto& t : pairs) ASSERT_TRUE(t->joined()) << t->name << " did not join";
+  }
+
+  // When each play of the clip began, in host time.
+  std::vector<double> playsOf(const std::string& path, double since = 0) const {
+    std::vector<double> at;
+    for (const auto& e : audioLog())
+      if (e.op == "play" && e.path == path && e.timeMs >= since) at.push_back(e.timeMs);
+    return at;
+  }
+
+  static std::string clip(const std::string& colour, int n) {
+    std::string c = colour;
+    c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
+    return "audio/colors/" + c + std::to_string(n) + ".mp3";
+  }
+
+  double storedCompleted() const {
+    auto c = storedProgress("colors")["completed"];
+    return c.is_number() ? c.get<double>() : -1;
+  }
+};
+
+// Moments fall on frames: within one frame of the given one.
+inline void expectAt(const std::vector<double>& plays, double expected, const std::string& what) {
+  ASSERT_EQ(plays.size(), 1u) << what << " plays once";
+  EXPECT_NEAR(plays[0], expected, 1000.0 / 60 + 0.01) << what;
+}
+
+}  // namespace colorstest
