@@ -4,55 +4,75 @@
 #include <string>
 
 #include "dsp.h"
+#include "soundfont.h"
 #include "voices.h"
 
 namespace assetgen {
 
 namespace {
 
+int toms(double f) {
+  // From the low floor tom up to the high tom, by the note's pitch.
+  static const std::pair<double, int> keys[] = {{100, 41}, {130, 43}, {165, 45}, {200, 47}, {250, 48}};
+  for (const auto& [below, key] : keys)
+    if (f < below) return key;
+  return 50;
+}
+int bongos(double f) { return f >= 400 ? 60 : 61; }
+int kickKey(double) { return 36; }
+int snareKey(double) { return 38; }
+int hatKey(double) { return 42; }
+int crashKey(double) { return 49; }
+
+// Each instrument from the soundfont (a General MIDI program, or a drum on the percussion channel),
+// or, for what the soundfont has no sound for, from our own synthesis.
 struct Instrument {
   bool pitched;
-  voices::Voice (*play)(const Note&);
+  voices::Voice (*play)(const Note&);  // our own; null for the soundfont's
+  soundfont::Sound sound;
 };
+
+Instrument gm(int program) { return {true, nullptr, {program, false, nullptr}}; }
+Instrument drum(bool pitched, int (*key)(double)) { return {pitched, nullptr, {0, true, key}}; }
+Instrument own(bool pitched, voices::Voice (*play)(const Note&)) { return {pitched, play, {}}; }
 
 const std::map<std::string, Instrument>& instruments() {
   using namespace voices;
   static const std::map<std::string, Instrument> table{
-      {"bell", {true, bell}},
-      {"marimba", {true, marimba}},
-      {"pluck", {true, pluck}},
-      {"brass", {true, brass}},
-      {"pad", {true, pad}},
-      {"bass", {true, bass}},
-      {"sweep", {true, sweep}},
-      {"kick", {false, kick}},
-      {"snare", {false, snare}},
-      {"hat", {false, hat}},
-      {"splash", {false, splash}},
-      {"violin", {true, violin}},
-      {"cello", {true, cello}},
-      {"flute", {true, flute}},
-      {"bagpipes", {true, bagpipes}},
-      {"trumpet", {true, trumpet}},
-      {"frenchhorn", {true, frenchhorn}},
-      {"bongo", {true, bongo}},
-      {"tabla", {true, tabla}},
-      {"tom", {true, tom}},
-      {"cymbal", {false, cymbal}},
-      {"sitar", {true, sitar}},
-      {"banjo", {true, banjo}},
-      {"guitar", {true, guitar}},
-      {"piano", {true, piano}},
-      {"organ", {true, organ}},
-      {"xylophone", {true, xylophone}},
-      {"engine", {true, engine}},
-      {"horn", {true, horn}},
-      {"rotor", {false, rotor}},
-      {"roar", {false, roar}},
-      {"jet", {true, jet}},
-      {"bikebell", {true, bikebell}},
-      {"shipbell", {true, shipbell}},
-      {"sonar", {true, sonar}},
+      {"bell", gm(9)},  // glockenspiel
+      {"marimba", gm(12)},
+      {"brass", gm(61)},  // brass section
+      {"pad", gm(89)},    // warm pad
+      {"bass", gm(32)},   // acoustic bass
+      {"sweep", own(true, sweep)},
+      {"kick", drum(false, kickKey)},
+      {"snare", drum(false, snareKey)},
+      {"hat", drum(false, hatKey)},
+      {"splash", own(false, splash)},
+      {"violin", gm(40)},
+      {"cello", gm(42)},
+      {"flute", gm(73)},
+      {"bagpipes", gm(109)},
+      {"trumpet", gm(56)},
+      {"frenchhorn", gm(60)},
+      {"bongo", drum(true, bongos)},
+      {"tabla", own(true, tabla)},
+      {"tom", drum(true, toms)},
+      {"cymbal", drum(false, crashKey)},
+      {"sitar", gm(104)},
+      {"banjo", gm(105)},
+      {"guitar", gm(25)},  // steel-string acoustic
+      {"piano", gm(0)},
+      {"organ", gm(16)},   // drawbar organ
+      {"xylophone", gm(13)},
+      {"engine", own(true, engine)},
+      {"horn", own(true, horn)},
+      {"rotor", own(false, rotor)},
+      {"roar", own(false, roar)},
+      {"jet", own(true, jet)},
+      {"bikebell", own(true, bikebell)},
+      {"shipbell", own(true, shipbell)},
+      {"sonar", own(true, sonar)},
   };
   return table;
 }
@@ -66,8 +86,21 @@ bool pitchedInstrument(const std::string& name) {
   return it != instruments().end() && it->second.pitched;
 }
 
+bool fromSoundfont(const std::string& name) {
+  auto it = instruments().find(name);
+  return it != instruments().end() && it->second.play == nullptr;
+}
+
+std::string madeWith(const std::string& name) {
+  const Instrument& i = instruments().at(name);
+  if (i.play) return name + "=synth";
+  if (i.sound.drums) return name + "=gm-drums";
+  return name + "=gm:" + std::to_string(i.sound.program);
+}
+
 std::vector<float> voice(const Note& n) {
-  auto v = instruments().at(n.instrument).play(n);
+  const Instrument& i = instruments().at(n.instrument);
+  auto v = i.play ? i.play(n) : soundfont::play(n, i.sound);
   dsp::taperEnd(v, 0.01);
   return v;
 }
@@ -75,87 +108,6 @@ std::vector<float> voice(const Note& n) {
 namespace voices {
 
 using namespace dsp;
-
-Voice bell(const Note& n) {
-  static const double ratio[] = {1, 2, 3, 4.16, 5.43};
-  static const double amp[] = {1, 0.5, 0.25, 0.14, 0.06};
-  static const double decay[] = {1, 0.55, 0.35, 0.2, 0.12};
-  Voice out = samples(n.dur * 5);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    double s = 0;
-    for (int p = 0; p < 5; ++p)
-      s += amp[p] * std::exp(-t / (n.dur * decay[p])) * std::sin(kTwoPi * n.freq * ratio[p] * t);
-    out[i] = static_cast<float>(s * std::min(1.0, t / 0.003) * 0.5);
-  }
-  return out;
-}
-
-Voice marimba(const Note& n) {
-  const double tau = std::max(0.15, n.dur * 0.5), f = n.freq;
-  Voice out = samples(tau * 5);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    double s = std::exp(-t / tau) * std::sin(kTwoPi * f * t) +
-               0.25 * std::exp(-t / (tau * 0.15)) * std::sin(kTwoPi * f * 4 * t) +
-               0.05 * std::exp(-t / 0.01) * std::sin(kTwoPi * f * 9.9 * t);
-    out[i] = static_cast<float>(s * std::min(1.0, t / 0.002) * 0.6);
-  }
-  return out;
-}
-
-Voice pluck(const Note& n) {
-  const double tau = std::max(0.2, n.dur * 0.7);
-  Voice out = samples(tau * 5);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    double s = 0;
-    for (int h = 1; h <= 6; ++h) s += std::exp(-t * std::pow(h, 0.8) / tau) * std::sin(kTwoPi * n.freq * h * t) / h;
-    out[i] = static_cast<float>(s * std::min(1.0, t / 0.002) * 0.45);
-  }
-  return out;
-}
-
-Voice brass(const Note& n) {
-  Voice out = samples(n.dur + 0.12);
-  double phase = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    double env = attackRelease(t, n.dur, 0.035, 0.12);
-    double vib = t > 0.15 ? 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) : 1;
-    phase += kTwoPi * n.freq * vib / kSampleRate;
-    double s = 0;
-    for (int h = 1; h <= 9; ++h) s += std::pow(env, 0.4 + 0.25 * h) * std::sin(phase * h) / h;
-    out[i] = static_cast<float>(s * env * 0.35);
-  }
-  return out;
-}
-
-Voice pad(const Note& n) {
-  const double f = n.freq;
-  Voice out = samples(n.dur + 0.35);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    double env = attackRelease(t, n.dur, 0.09, 0.35), s = 0;
-    for (int h = 1; h <= 7; h += 2)
-      s += (std::sin(kTwoPi * f * 1.003 * h * t) + std::sin(kTwoPi * f * 0.997 * h * t)) / (h * h);
-    out[i] = static_cast<float>(s * env * 0.22);
-  }
-  return out;
-}
-
-Voice bass(const Note& n) {
-  const double f = n.freq;
-  Voice out = samples(n.dur + 0.06);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    double env = attackRelease(t, n.dur, 0.006, 0.06) * std::exp(-t / std::max(0.2, n.dur * 0.9));
-    out[i] = static_cast<float>(
-        env * (std::sin(kTwoPi * f * t) + 0.35 * std::sin(kTwoPi * 2 * f * t) + 0.1 * std::sin(kTwoPi * 3 * f * t)) *
-        0.55);
-  }
-  return out;
-}
 
 Voice sweep(const Note& n) {
   Voice out = samples(n.dur + 0.06);
@@ -165,42 +117,6 @@ Voice sweep(const Note& n) {
     phase += kTwoPi * glidePitch(n, t) / kSampleRate;
     double env = attackRelease(t, n.dur, 0.005, 0.06) * std::exp(-t / (n.dur * 0.8));
     out[i] = static_cast<float>(env * (std::sin(phase) + 0.2 * std::sin(2 * phase)) * 0.6);
-  }
-  return out;
-}
-
-Voice kick(const Note&) {
-  Voice out = samples(0.4);
-  double phase = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i);
-    phase += kTwoPi * (48 + 90 * std::exp(-t / 0.03)) / kSampleRate;
-    out[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.12) * 0.8);
-  }
-  return out;
-}
-
-Voice snare(const Note& n) {
-  Noise noise = noiseFor(n);
-  Voice out = samples(0.3);
-  double prev = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i), w = noise.next();
-    out[i] = static_cast<float>(
-        ((w - prev) * 0.5 * std::exp(-t / 0.05) + 0.4 * std::sin(kTwoPi * 190 * t) * std::exp(-t / 0.04)) * 0.5);
-    prev = w;
-  }
-  return out;
-}
-
-Voice hat(const Note& n) {
-  Noise noise = noiseFor(n);
-  Voice out = samples(0.12);
-  double prev = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i), w = noise.next();
-    out[i] = static_cast<float>((w - prev) * 0.5 * std::exp(-t / 0.025) * 0.5);
-    prev = w;
   }
   return out;
 }

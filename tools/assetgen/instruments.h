@@ -17,6 +17,11 @@ bool knownInstrument(const std::string& name);
 // Whether the instrument needs a pitch: "x" is refused for it.
 bool pitchedInstrument(const std::string& name);
 
+// Whether the soundfont plays the instrument, and, for the cache's record, what plays it
+// ("trumpet=gm:56", "kick=gm-drums", "engine=synth").
+bool fromSoundfont(const std::string& name);
+std::string madeWith(const std::string& name);
+
 // One note as the instrument plays it, from its start to where it has died away, before velocity.
 std::vector<float> voice(const Note& n);
 

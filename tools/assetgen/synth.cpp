@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+
+#include "levels.h"
+#include "soundfont.h"
 
 namespace assetgen {
 
@@ -69,8 +74,9 @@ std::vector<Note> parseNotes(const std::string& text, const std::string& default
   return out;
 }
 
-void renderNote(std::vector<float>& buf, const Note& n, bool wrap) {
-  const std::vector<float> sound = voice(n);
+namespace {
+
+void mix(std::vector<float>& buf, const Note& n, const std::vector<float>& sound, bool wrap) {
   const long len = static_cast<long>(sound.size());
   const long start = static_cast<long>(n.start * kSampleRate);
   const long size = static_cast<long>(buf.size());
@@ -81,6 +87,10 @@ void renderNote(std::vector<float>& buf, const Note& n, bool wrap) {
     buf[static_cast<std::size_t>(at)] += static_cast<float>(sound[static_cast<std::size_t>(i)] * n.vel);
   }
 }
+
+}  // namespace
+
+void renderNote(std::vector<float>& buf, const Note& n, bool wrap) { mix(buf, n, voice(n), wrap); }
 
 void addReverb(std::vector<float>& buf, double amount, bool wrap) {
   if (amount <= 0 || buf.empty()) return;
@@ -127,14 +137,6 @@ void addReverb(std::vector<float>& buf, double amount, bool wrap) {
   }
 }
 
-void normalise(std::vector<float>& buf, double peak) {
-  float m = 0;
-  for (float s : buf) m = std::max(m, std::fabs(s));
-  if (m <= 0) return;
-  const float g = static_cast<float>(peak / m);
-  for (float& s : buf) s *= g;
-}
-
 void fadeEdges(std::vector<float>& buf, double inSeconds, double outSeconds) {
   const std::size_t in = std::min(buf.size(), static_cast<std::size_t>(inSeconds * kSampleRate));
   const std::size_t out = std::min(buf.size(), static_cast<std::size_t>(outSeconds * kSampleRate));
@@ -142,7 +144,7 @@ void fadeEdges(std::vector<float>& buf, double inSeconds, double outSeconds) {
   for (std::size_t i = 0; i < out; ++i) buf[buf.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
-void writeWav(const fs::path& p, const std::vector<float>& buf) {
+void writeWav(const fs::path& p, const std::vector<float>& buf, int rate) {
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + p.string());
@@ -155,8 +157,8 @@ void writeWav(const fs::path& p, const std::vector<float>& buf) {
   u32(16);
   u16(1);
   u16(1);
-  u32(kSampleRate);
-  u32(kSampleRate * 2);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
   u16(2);
   u16(16);
   out.write("data", 4);
@@ -167,7 +169,111 @@ void writeWav(const fs::path& p, const std::vector<float>& buf) {
   }
 }
 
-std::vector<float> renderScore(const std::string& score, const std::string& label) {
+std::vector<float> readWav(const fs::path& p, int& rate) {
+  const std::string data = readText(p);
+  auto u32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(data[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(u32(at) & 0xffff); };
+  if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0)
+    throw std::runtime_error(p.string() + " is not a WAV file");
+  int channels = 0;
+  for (std::size_t at = 12; at + 8 <= data.size();) {
+    const std::string id = data.substr(at, 4);
+    const std::size_t size = u32(at + 4), body = at + 8;
+    if (body + std::min<std::size_t>(size, data.size() - body) > data.size()) break;
+    if (id == "fmt " && size >= 16) {
+      if (u16(body) != 1 || u16(body + 14) != 16) throw std::runtime_error(p.string() + ": not 16-bit PCM");
+      channels = u16(body + 2);
+      rate = static_cast<int>(u32(body + 4));
+    } else if (id == "data" && channels > 0) {
+      // Some writers leave the size unset when they stream: read what is there.
+      const std::size_t bytes = std::min<std::size_t>(size, data.size() - body);
+      const std::size_t frames = bytes / (2 * static_cast<std::size_t>(channels));
+      std::vector<float> out(frames, 0.f);
+      for (std::size_t f = 0; f < frames; ++f) {
+        double sum = 0;
+        for (int c = 0; c < channels; ++c)
+          sum += static_cast<std::int16_t>(u16(body + (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2));
+        out[f] = static_cast<float>(sum / channels / 32768.0);
+      }
+      return out;
+    }
+    at = body + size + (size & 1);
+  }
+  throw std::runtime_error(p.string() + ": no PCM data");
+}
+
+namespace {
+
+// Holds every peak under `ceiling`: the gain falls at once before a peak (3 ms ahead, so the
+// dip is heard as loudness, not as a click) and recovers over some 50 ms.
+void limit(std::vector<float>& buf, int rate, double ceiling) {
+  const std::size_t n = buf.size(), ahead = static_cast<std::size_t>(0.003 * rate);
+  std::vector<float> need(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float a = std::fabs(buf[i]);
+    need[i] = a > ceiling ? static_cast<float>(ceiling / a) : 1.f;
+  }
+  // The lowest need within ±ahead of each sample, by a sliding minimum.
+  std::vector<float> gain(n, 1.f);
+  std::deque<std::size_t> q;
+  for (std::size_t i = 0; i < n + ahead; ++i) {
+    if (i < n) {
+      while (!q.empty() && need[q.back()] >= need[i]) q.pop_back();
+      q.push_back(i);
+    }
+    if (i < ahead) continue;
+    const std::size_t at = i - ahead;
+    while (q.front() + ahead < at) q.pop_front();
+    gain[at] = need[q.front()];
+  }
+  const double release = 1 - std::exp(-1.0 / (0.05 * rate));
+  double g = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    g = std::min<double>(gain[i], g + (1 - g) * release);
+    buf[i] = static_cast<float>(buf[i] * g);
+  }
+}
+
+void trimSilence(std::vector<float>& buf, int rate) {
+  float peak = 0;
+  for (float s : buf) peak = std::max(peak, std::fabs(s));
+  if (peak <= 0) return;
+  const float floor = peak * static_cast<float>(std::pow(10.0, levels::kTrimBelowPeakDb / 20));
+  std::size_t first = 0, last = buf.size();
+  while (first < buf.size() && std::fabs(buf[first]) < floor) ++first;
+  while (last > first && std::fabs(buf[last - 1]) < floor) --last;
+  const std::size_t margin = static_cast<std::size_t>(levels::kMarginSeconds * rate);
+  const std::size_t from = first > margin ? first - margin : 0, to = std::min(buf.size(), last + margin);
+  std::vector<float> kept(buf.begin() + static_cast<long>(from), buf.begin() + static_cast<long>(to));
+  // What stands in the margins fades, so the cut never clicks.
+  const std::size_t in = std::min(first - from, kept.size()), out = std::min(to - last, kept.size());
+  for (std::size_t i = 0; i < in; ++i) kept[i] *= static_cast<float>(i) / static_cast<float>(in);
+  for (std::size_t i = 0; i < out; ++i) kept[kept.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+  buf = std::move(kept);
+}
+
+}  // namespace
+
+void level(std::vector<float>& buf, int rate, double targetDb, bool trim) {
+  if (trim) trimSilence(buf, rate);
+  const double ceiling = std::pow(10.0, levels::kLimitDb / 20);
+  // Limiting takes some loudness away: measure again and make up for it a few times.
+  for (int pass = 0; pass < 6; ++pass) {
+    const double now = levels::loudnessDb(buf.data(), buf.size(), rate);
+    if (now <= -199) throw std::runtime_error("the clip is silent");
+    const double change = targetDb - now;
+    if (pass > 0 && std::fabs(change) < 0.2) break;
+    const float g = static_cast<float>(std::pow(10.0, change / 20));
+    for (float& s : buf) s *= g;
+    limit(buf, rate, ceiling);
+  }
+}
+
+std::vector<float> renderScore(const std::string& score, const std::string& label, std::set<std::string>* used) {
   double tempo = 120;
   struct Track {
     std::string instrument;
@@ -221,7 +327,9 @@ std::vector<float> renderScore(const std::string& score, const std::string& labe
       throw SourceError(label + ": every track has the same number of bars, or a divisor of it to repeat");
   const double barSeconds = 4 * 60.0 / tempo;
   std::vector<float> buf(static_cast<std::size_t>(std::llround(bars * barSeconds * kSampleRate)), 0.f);
+  std::vector<std::vector<Note>> notes;
   for (const auto& t : tracks) {
+    notes.emplace_back();
     for (std::size_t b = 0; b < bars; ++b) {
       const auto& steps = t.bars[b % t.bars.size()];
       const double step = barSeconds / static_cast<double>(steps.size());
@@ -244,11 +352,24 @@ std::vector<float> renderScore(const std::string& score, const std::string& labe
           n.start = (static_cast<double>(b) * barSeconds) + static_cast<double>(i) * step;
           n.dur = step * static_cast<double>(held);
           n.vel = vel;
-          renderNote(buf, n, true);
+          notes.back().push_back(n);
         }
       }
     }
+    if (used) used->insert(t.instrument);
   }
+  // Each track on its own thread, its notes in order on one synth; then mixed in the score's order:
+  // the same loop on every run.
+  std::vector<std::vector<std::vector<float>>> sounds(notes.size());
+  std::vector<std::function<void()>> tasks;
+  for (std::size_t t = 0; t < notes.size(); ++t)
+    tasks.push_back([&, t] {
+      soundfont::Session session;
+      for (const auto& n : notes[t]) sounds[t].push_back(voice(n));
+    });
+  runParallel(std::move(tasks));
+  for (std::size_t t = 0; t < notes.size(); ++t)
+    for (std::size_t i = 0; i < notes[t].size(); ++i) mix(buf, notes[t][i], sounds[t][i], true);
   addReverb(buf, reverb, true);
   return buf;
 }

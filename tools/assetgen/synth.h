@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,18 @@ void renderNote(std::vector<float>& buf, const Note& n, bool wrap);
 // A small room: a few feedback delays mixed in. With `wrap` the tail folds back into the loop.
 void addReverb(std::vector<float>& buf, double amount, bool wrap);
 
-void normalise(std::vector<float>& buf, double peak);
 void fadeEdges(std::vector<float>& buf, double inSeconds, double outSeconds);
-void writeWav(const fs::path& p, const std::vector<float>& buf);
+void writeWav(const fs::path& p, const std::vector<float>& buf, int rate = kSampleRate);
+// A 16-bit PCM WAV (what the speech synthesisers write), mixed down to mono; `rate` is set to its rate.
+std::vector<float> readWav(const fs::path& p, int& rate);
+
+// Brings a clip to its loudness (levels.h) with its peaks held under the limit; with `trim` its
+// leading and trailing silence is cut to the margin first.
+void level(std::vector<float>& buf, int rate, double targetDb, bool trim);
 
 // The theme's score: "tempo N" and tracks "name instrument volume | bar | bar ...".
-std::vector<float> renderScore(const std::string& score, const std::string& label);
+// `used`, when given, gathers the instruments it names.
+std::vector<float> renderScore(const std::string& score, const std::string& label,
+                               std::set<std::string>* used = nullptr);
 
 }  // namespace assetgen

@@ -75,7 +75,9 @@ bool Cache::fresh(const std::string& key, const std::string& hash, const std::ve
   return in && std::getline(in, stored) && stored == hash;
 }
 
-void Cache::store(const std::string& key, const std::string& hash) const { writeText(stampPath(key), hash + "\n"); }
+void Cache::store(const std::string& key, const std::string& hash, const std::string& made) const {
+  writeText(stampPath(key), hash + "\n" + (made.empty() ? "" : made + "\n"));
+}
 
 int runProgram(const std::vector<std::string>& argv) {
   std::vector<char*> args;

@@ -31,7 +31,8 @@ class Cache {
  public:
   explicit Cache(fs::path dir) : dir_(std::move(dir)) {}
   bool fresh(const std::string& key, const std::string& hash, const std::vector<fs::path>& outputs) const;
-  void store(const std::string& key, const std::string& hash) const;
+  // `made` says how the output was made (a line under the hash), for the checks of the tree.
+  void store(const std::string& key, const std::string& hash, const std::string& made = "") const;
 
  private:
   fs::path stampPath(const std::string& key) const;

@@ -3,41 +3,15 @@
 
 #include "instruments.h"
 
-// Each instrument's voice: one note, from its start until it has died away.
+// Our own instruments' voices: one note, from its start until it has died away.
 namespace assetgen::voices {
 
 using Voice = std::vector<float>;
 
-// General purpose: the theme and the games' effects.
-Voice bell(const Note& n);
-Voice marimba(const Note& n);
-Voice pluck(const Note& n);
-Voice brass(const Note& n);
-Voice pad(const Note& n);
-Voice bass(const Note& n);
+// What the soundfont has no sound for: a glide, water, the tabla.
 Voice sweep(const Note& n);
-Voice kick(const Note& n);
-Voice snare(const Note& n);
-Voice hat(const Note& n);
 Voice splash(const Note& n);
-
-// The music game's instruments.
-Voice violin(const Note& n);
-Voice cello(const Note& n);
-Voice flute(const Note& n);
-Voice bagpipes(const Note& n);
-Voice trumpet(const Note& n);
-Voice frenchhorn(const Note& n);
-Voice bongo(const Note& n);
 Voice tabla(const Note& n);
-Voice tom(const Note& n);
-Voice cymbal(const Note& n);
-Voice sitar(const Note& n);
-Voice banjo(const Note& n);
-Voice guitar(const Note& n);
-Voice piano(const Note& n);
-Voice organ(const Note& n);
-Voice xylophone(const Note& n);
 
 // Vehicles.
 Voice engine(const Note& n);

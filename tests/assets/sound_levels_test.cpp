@@ -1,0 +1,225 @@
+// Every clip of the tree against its source row: how it was made, how loud it is, how much
+// silence it carries and whether it lasts as long as what it says or plays.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "../../tools/assetgen/levels.h"
+#include "assets/resource_tree.h"
+
+namespace assets_test {
+namespace {
+
+namespace lv = assetgen::levels;
+
+struct Source {
+  std::string path;
+  std::vector<std::string> cols;
+};
+
+std::vector<Source> readTable(const std::string& name) {
+  std::vector<Source> rows;
+  std::istringstream in(readFile(fs::path(LL_SOURCE_DIR) / "art" / "audio" / name));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    Source s;
+    std::stringstream cols(line);
+    std::string c;
+    while (std::getline(cols, c, '\t')) s.cols.push_back(c);
+    s.path = s.cols.at(0);
+    rows.push_back(s);
+  }
+  return rows;
+}
+
+// The second line of a clip's stamp in the generator's cache: how the clip was made.
+std::string madeBy(const std::string& key) {
+  std::string safe = key;
+  for (char& c : safe)
+    if (c == '/' || c == '\\' || c == ' ') c = '_';
+  std::istringstream in(readFile(fs::path(resources().string() + "-cache") / (safe + ".hash")));
+  std::string hash, made;
+  std::getline(in, hash);
+  std::getline(in, made);
+  return made;
+}
+
+// Where a row's notes end: the latest start + duration.
+double notesEnd(const std::string& notes) {
+  std::istringstream in(notes);
+  std::string tok;
+  double end = 0;
+  while (in >> tok) {
+    const std::size_t at = tok.find('@'), sep = tok.find(':', at);
+    end = std::max(end, std::stod(tok.substr(at + 1, sep - at - 1)) + std::stod(tok.substr(sep + 1)));
+  }
+  return end;
+}
+
+struct Clip {
+  std::vector<Sint16> s;  // interleaved
+  int rate = 0, channels = 0;
+  double seconds() const { return static_cast<double>(s.size()) / channels / rate; }
+  // Seconds of silence before the first and after the last sound. Measured 10 dB under where the
+  // generator cuts: a slowly dying bell crosses a threshold some ms earlier or later once encoded.
+  std::pair<double, double> margins() const {
+    int peak = 0;
+    for (Sint16 v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    const double floor = peak * std::pow(10.0, (lv::kTrimBelowPeakDb - 10) / 20);
+    std::size_t first = 0, last = s.size();
+    while (first < s.size() && std::abs(s[first]) < floor) ++first;
+    while (last > first && std::abs(s[last - 1]) < floor) --last;
+    const double perSample = 1.0 / channels / rate;
+    return {static_cast<double>(first) * perSample, static_cast<double>(s.size() - last) * perSample};
+  }
+};
+
+class SoundLevels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    opened_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  }
+  static void TearDownTestSuite() {
+    if (opened_) Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  static bool load(const std::string& rel, Clip& clip) {
+    Mix_Chunk* c = Mix_LoadWAV((resources() / rel).c_str());
+    if (!c) return false;
+    Uint16 format = 0;
+    Mix_QuerySpec(&clip.rate, &format, &clip.channels);
+    const auto* p = reinterpret_cast<const Sint16*>(c->abuf);
+    clip.s.assign(p, p + c->alen / 2);
+    Mix_FreeChunk(c);
+    return format == AUDIO_S16SYS;
+  }
+  // Loudness in its window, peaks under the ceiling, and (not for a loop) short equal margins.
+  static void checkLevels(const std::string& rel, const Clip& c, double targetDb, bool trimmed) {
+    const double loud = lv::loudnessDb(c.s.data(), c.s.size(), c.rate * c.channels, 32768.0);
+    EXPECT_NEAR(loud, targetDb, lv::kWindowDb) << rel << " is not at its loudness";
+    EXPECT_LE(lv::peakDb(c.s.data(), c.s.size(), 32768.0), lv::kPeakCeilingDb) << rel << " peaks too high";
+    if (!trimmed) return;
+    // The codec adds up to a frame (26 ms at 44.1 kHz, 36 at 32) and its delay (12 ms) of its own.
+    constexpr double kCodec = 0.05;
+    const auto [lead, trail] = c.margins();
+    EXPECT_LE(lead, lv::kMarginSeconds + kCodec) << rel << " starts late";
+    EXPECT_LE(trail, lv::kMarginSeconds + kCodec) << rel << " ends in silence";
+  }
+  static bool opened_;
+};
+bool SoundLevels::opened_ = false;
+
+// The sounds no General MIDI instrument or drum gives, which our own synthesis plays: a glide, water,
+// the tabla and the vehicles. Everything else comes from the soundfont.
+const std::set<std::string> kOwnSynthesis{"sweep", "splash", "tabla", "engine", "horn", "rotor",
+                                          "roar",  "jet",    "bikebell", "shipbell", "sonar"};
+
+// Every instrument of a clip's record is the soundfont's, or one of ours that the soundfont lacks.
+void checkInstruments(const std::string& key, const std::string& made) {
+  std::istringstream in(made);
+  std::string entry;
+  int count = 0;
+  while (in >> entry) {
+    ++count;
+    const std::size_t eq = entry.find('=');
+    const std::string name = entry.substr(0, eq), how = eq == std::string::npos ? "" : entry.substr(eq + 1);
+    if (kOwnSynthesis.count(name))
+      EXPECT_EQ(how, "synth") << key << ": " << entry;
+    else
+      EXPECT_TRUE(how.rfind("gm:", 0) == 0 || how == "gm-drums") << key << ": " << entry << " is not from the soundfont";
+  }
+  EXPECT_GT(count, 0) << key << " has no record of how it was made";
+}
+
+// An animal's own call may stay with espeak-ng, whose phonemes and far pitches make the growls.
+bool isAnimalsCall(const std::string& path) {
+  return path.rfind("audio/animals/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "P.mp3";
+}
+
+TEST_F(SoundLevels, SpokenLinesAreFestivalsAtTheVoiceLevelAndLastAsLongAsTheirWords) {
+  REQUIRE_RESOURCES();
+  ASSERT_TRUE(opened_) << Mix_GetError();
+  const auto rows = readTable("voices.tsv");
+  ASSERT_GT(rows.size(), 100u);
+  for (const auto& r : rows) {
+    const std::string made = madeBy(r.path);
+    if (!isAnimalsCall(r.path))
+      EXPECT_EQ(made, "festival voice_cmu_us_slt_arctic_hts") << r.path << " is not in the Festival voice";
+    else
+      EXPECT_FALSE(made.empty()) << r.path << " has no record of how it was made";
+    Clip c;
+    if (!load(r.path, c)) {
+      ADD_FAILURE() << r.path << ": " << Mix_GetError();
+      continue;
+    }
+    checkLevels(r.path, c, lv::kVoiceDb, true);
+    // A line cut short or padded out: against a generous pace of its letters.
+    std::size_t letters = 0;
+    for (char ch : r.cols.at(1)) letters += std::isalpha(static_cast<unsigned char>(ch)) ? 1 : 0;
+    EXPECT_GE(c.seconds(), 0.15 + 0.025 * static_cast<double>(letters)) << r.path << " is cut short";
+    EXPECT_LE(c.seconds(), 1.0 + 0.15 * static_cast<double>(letters)) << r.path << " runs long";
+  }
+}
+
+TEST_F(SoundLevels, EffectsAreFromTheSoundfontALittleBelowTheVoicesAndPlayTheirWholeScore) {
+  REQUIRE_RESOURCES();
+  ASSERT_TRUE(opened_) << Mix_GetError();
+  static_assert(lv::kEffectDb < lv::kVoiceDb && lv::kVoiceDb - lv::kEffectDb <= 6);
+  const auto rows = readTable("effects.tsv");
+  ASSERT_GT(rows.size(), 20u);
+  for (const auto& r : rows) {
+    Clip c;
+    if (!load(r.path, c)) {
+      ADD_FAILURE() << r.path << ": " << Mix_GetError();
+      continue;
+    }
+    checkInstruments(r.path, madeBy(r.path));
+    checkLevels(r.path, c, lv::kEffectDb, true);
+    // The trimmed start may take a few ms off the first note's lead-in, not the notes themselves.
+    EXPECT_GE(c.seconds(), 0.8 * notesEnd(r.cols.at(2))) << r.path << " is cut short";
+  }
+}
+
+TEST_F(SoundLevels, ThemeIsFromTheSoundfontQuieterThanTheVoicesAndLoopsOverItsWholeScore) {
+  REQUIRE_RESOURCES();
+  ASSERT_TRUE(opened_) << Mix_GetError();
+  static_assert(lv::kThemeDb + lv::kWindowDb < lv::kVoiceDb - lv::kWindowDb);
+  std::istringstream score(readFile(fs::path(LL_SOURCE_DIR) / "art" / "audio" / "theme.score"));
+  std::string line, file;
+  double tempo = 0;
+  std::size_t bars = 0;
+  while (std::getline(score, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string first;
+    in >> first;
+    if (first == "file") in >> file;
+    else if (first == "tempo") in >> tempo;
+    else if (bars == 0 && line.find('|') != std::string::npos) {
+      // The first track sets the length: its bars stand between | signs.
+      std::stringstream segments(line.substr(line.find('|') + 1));
+      std::string bar;
+      while (std::getline(segments, bar, '|')) bars += bar.find_first_not_of(" \t") != std::string::npos ? 1 : 0;
+    }
+  }
+  ASSERT_GT(tempo, 0);
+  ASSERT_GT(bars, 0u);
+  Clip c;
+  ASSERT_TRUE(load(file, c)) << Mix_GetError();
+  checkInstruments(file, madeBy("theme/" + fs::path(file).filename().string()));
+  checkLevels(file, c, lv::kThemeDb, false);
+  const double expected = static_cast<double>(bars) * 4 * 60 / tempo;
+  EXPECT_NEAR(c.seconds(), expected, 0.1) << file;
+}
+
+}  // namespace
+}  // namespace assets_test
