@@ -40,6 +40,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 class WindowInputTest : public ::testing::TestWithParam<Case> {
  protected:
   void open(int w, int h) {
+    // The host opens a window on a driver that shows nothing only when the driver is named.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     pf::ScreenSetup s;
     s.contentWidth = 480;
     s.contentHeight = 320;
@@ -81,7 +83,7 @@ class WindowInputTest : public ::testing::TestWithParam<Case> {
 
 TEST_P(WindowInputTest, ClickOnTheButtonPressesItAndTheBarsPressNothing) {
   const Case& c = GetParam();
-  open(c.width, c.height);
+  ASSERT_NO_FATAL_FAILURE(open(c.width, c.height));
   if (c.resizeW) {
     SDL_SetWindowSize(host->window(), c.resizeW, c.resizeH);
     pump();
