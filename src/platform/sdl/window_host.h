@@ -33,6 +33,8 @@ class WindowHost {
     if (engine_) engine_->setServices(&services_);
   }
   Services& services() { return services_; }
+  // The window, so that tests can resize it and address events to it.
+  SDL_Window* window() const { return window_; }
   // Runs until the window closes or quit() returns true. Returns the exit code.
   int run(const std::function<bool()>& quit);
   // Milliseconds since the host started, from the real clock.
