@@ -40,7 +40,7 @@ void drop(std::shared_ptr<T>& obj) {
 
 }  // namespace
 
-std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& letterSheet, const std::vector<LetterPieceSpec>& pieces,
+std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& letterSheet, const std::vector<LetterPieceRecord>& pieces,
                                                    const std::string& letter, const std::string& glyphFrame,
                                                    std::function<void()> onAssembled, const LetterPicture& picture,
                                                    const std::string& word, pf::Color initialColor) {
@@ -59,12 +59,12 @@ std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& lette
     p->outline_->isVisible = false;
     p->insert(p->outline_);
   }
-  for (const auto& spec : pieces) {
+  for (const auto& given : pieces) {
     Piece piece;
-    piece.img = named(letterSheet.frame(spec.name), "piece");
-    piece.shade = named(letterSheet.frame(spec.name + "s"), "shadow");
+    piece.img = named(letterSheet.frame(given.name), "piece");
+    piece.shade = named(letterSheet.frame(given.name + "s"), "shadow");
     if (!piece.img || !piece.shade) continue;
-    piece.dest = spec.dest;
+    piece.dest = given.dest;
     piece.img->isVisible = piece.shade->isVisible = false;
     p->pieces_.push_back(std::move(piece));
   }

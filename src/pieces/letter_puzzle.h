@@ -17,7 +17,7 @@
 namespace pieces {
 
 // A piece of a letter: its frame and its home place about the letter's centre.
-struct LetterPieceSpec {
+struct LetterPieceRecord {
   std::string name;
   pf::Point dest;
 };
@@ -61,7 +61,7 @@ class LetterPuzzle : public pf::Group {
 
   // Built and inert: the glyph and its glow show, everything else is hidden. Loads the letter's
   // three voice clips.
-  static std::shared_ptr<LetterPuzzle> create(const shell::SheetPair& letterSheet, const std::vector<LetterPieceSpec>& pieces,
+  static std::shared_ptr<LetterPuzzle> create(const shell::SheetPair& letterSheet, const std::vector<LetterPieceRecord>& pieces,
                                               const std::string& letter, const std::string& glyphFrame,
                                               std::function<void()> onAssembled, const LetterPicture& picture,
                                               const std::string& word, pf::Color initialColor);

@@ -11,7 +11,7 @@ namespace views {
 // One row of the letter table: the pieces of its puzzle, its picture at the listed size, its word
 // and the colour of the word's first character.
 struct LetterEntry {
-  std::vector<pieces::LetterPieceSpec> pieces;
+  std::vector<pieces::LetterPieceRecord> pieces;
   pieces::LetterPicture picture;
   std::string word;
   pf::Color initialColor;

@@ -277,4 +277,34 @@ void clearFilled(PictureTemplates& templates) {
   for (auto& [name, t] : templates) clearKinds(t.shapes);
 }
 
+pieces::TargetList targetsOfKind(std::vector<ShapeKind>& shapes, size_t k) {
+  pieces::TargetList own;
+  for (auto& t : shapes[k].targets) own.push_back(&t);
+  return own;
+}
+
+pieces::TargetList targetsOfOtherKinds(std::vector<ShapeKind>& shapes, size_t k) {
+  pieces::TargetList other;
+  for (size_t o = 0; o < shapes.size(); ++o)
+    if (o != k)
+      for (auto& t : shapes[o].targets) other.push_back(&t);
+  return other;
+}
+
+std::vector<pf::GroupPtr> addSlotMarks(const pf::GroupPtr& board, const std::vector<ShapeKind>& shapes) {
+  std::vector<pf::GroupPtr> marks;
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    for (size_t t = 0; t < shapes[k].targets.size(); ++t) {
+      const ShapeTarget& target = shapes[k].targets[t];
+      auto mark = pf::Group::create("slot " + std::to_string(k + 1) + "." + std::to_string(t + 1) + " " +
+                                    shapes[k].shape);
+      mark->setPosition(target.x, target.y);
+      mark->isVisible = false;
+      board->insert(mark);
+      marks.push_back(mark);
+    }
+  }
+  return marks;
+}
+
 }  // namespace views

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_object.h"
 #include "platform/geometry.h"
 #include "pieces/shape_target.h"
 #include "platform/json.h"
@@ -71,6 +72,14 @@ std::shared_ptr<LevelConfiguration> loadPictureConfig(const std::string& name);
 std::shared_ptr<PictureTemplates> loadTemplateShapes();
 // A game's step list by scene name ("SceneAnimals"), from "data/levelSequences.json".
 std::optional<LevelSequence> loadLevelSequence(const std::string& sceneName);
+
+// The targets of kind k, and those of every other kind (kinds in order, targets in list order), as the
+// pieces of kind k try them.
+pieces::TargetList targetsOfKind(std::vector<ShapeKind>& shapes, size_t k);
+pieces::TargetList targetsOfOtherKinds(std::vector<ShapeKind>& shapes, size_t k);
+// One unseen group on the board at each target, named "slot <kind>.<target> <frame>", so that scripts can
+// play a picture through the display tree.
+std::vector<pf::GroupPtr> addSlotMarks(const pf::GroupPtr& board, const std::vector<ShapeKind>& shapes);
 
 // Every target of every kind of the picture is filled.
 bool allFilled(const std::vector<ShapeKind>& shapes);

@@ -275,27 +275,12 @@ void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
   picture_->alpha = 0;
   board_->insert(picture_);
 
-  // The slots, unseen, named for scripts that play the game through the display tree.
-  for (size_t k = 0; k < e.shapes.size(); ++k) {
-    for (size_t t = 0; t < e.shapes[k].targets.size(); ++t) {
-      const ShapeTarget& target = e.shapes[k].targets[t];
-      auto mark = pf::Group::create("slot " + std::to_string(k + 1) + "." + std::to_string(t + 1) + " " +
-                                    e.shapes[k].shape);
-      mark->setPosition(target.x, target.y);
-      mark->isVisible = false;
-      board_->insert(mark);
-      targetMarks_.push_back(mark);
-    }
-  }
+  targetMarks_ = addSlotMarks(board_, e.shapes);
 
   auto& shapes = e.shapes;
   for (size_t k = 0; k < shapes.size(); ++k) {
     ShapeKind& kind = shapes[k];
-    pieces::TargetList own, other;
-    for (auto& t : kind.targets) own.push_back(&t);
-    for (size_t o = 0; o < shapes.size(); ++o)
-      if (o != k)
-        for (auto& t : shapes[o].targets) other.push_back(&t);
+    pieces::TargetList own = targetsOfKind(shapes, k), other = targetsOfOtherKinds(shapes, k);
     pieces::ScaleXY kindScale = member_.kindScale && kind.scale ? *kind.scale : pieces::ScaleXY{};
     for (size_t j = 0; j < kind.coords.size() && j < kind.targets.size(); ++j) {
       auto piece = pieces::Shape2::create(sheet_, kind.shape, own, [this] { onPieceFilled(); }, kind.coords[j],

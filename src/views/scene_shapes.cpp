@@ -167,25 +167,10 @@ void SceneShapes::buildPicture(PictureTemplate& t) {
   picture_->alpha = 0;
   board_->insert(picture_);
 
-  // The slots, unseen, named for scripts that play the game through the display tree.
-  for (size_t k = 0; k < t.shapes.size(); ++k) {
-    for (size_t s = 0; s < t.shapes[k].targets.size(); ++s) {
-      const ShapeTarget& slot = t.shapes[k].targets[s];
-      auto mark = pf::Group::create("slot " + std::to_string(k + 1) + "." + std::to_string(s + 1) + " " +
-                                    t.shapes[k].shape);
-      mark->setPosition(slot.x, slot.y);
-      mark->isVisible = false;
-      board_->insert(mark);
-      slotMarks_.push_back(mark);
-    }
-  }
+  slotMarks_ = addSlotMarks(board_, t.shapes);
   for (size_t k = 0; k < t.shapes.size(); ++k) {
     ShapeKind& kind = t.shapes[k];
-    pieces::TargetList own, other;
-    for (auto& slot : kind.targets) own.push_back(&slot);
-    for (size_t o = 0; o < t.shapes.size(); ++o)
-      if (o != k)
-        for (auto& slot : t.shapes[o].targets) other.push_back(&slot);
+    pieces::TargetList own = targetsOfKind(t.shapes, k), other = targetsOfOtherKinds(t.shapes, k);
     for (size_t j = 0; j < kind.coords.size() && j < kind.targets.size(); ++j) {
       auto piece = pieces::Shape::create(sheet_, kind.shape, own, [this] { onPieceFilled(); }, kind.coords[j], other);
       piece->name = "piece " + std::to_string(k + 1) + "." + std::to_string(j + 1) + " " + kind.shape;

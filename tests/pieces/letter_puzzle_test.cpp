@@ -56,14 +56,14 @@ class LetterPuzzleTest : public ::testing::Test {
   }
 
   void make(const std::string& letter) {
-    std::vector<pieces::LetterPieceSpec> specs;
+    std::vector<pieces::LetterPieceRecord> records;
     if (letter == "b")
-      specs = {{"b_1", {-52, -1}}, {"b_2", {18, 61}}, {"b_3", {18, -9}}};
+      records = {{"b_1", {-52, -1}}, {"b_2", {18, 61}}, {"b_3", {18, -9}}};
     else
-      specs = {{"c_1", {0, -34}}, {"c_2", {0, 34}}};
+      records = {{"c_1", {0, -34}}, {"c_2", {0, 34}}};
     sheet = shell::SheetPair::load("gfx.letters." + letter + "Sheet");
     ASSERT_TRUE(sheet);
-    puzzle = LetterPuzzle::create(sheet, specs, letter, letter, [this] { calledBack.push_back(host->engine().now()); },
+    puzzle = LetterPuzzle::create(sheet, records, letter, letter, [this] { calledBack.push_back(host->engine().now()); },
                                   {"gfx/letters/Banana.png", 200, 133.5}, "banana", {0, 0, 255, 255});
     puzzle->setPosition(W / 2, H / 2);
     view->insert(puzzle);

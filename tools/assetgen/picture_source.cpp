@@ -22,29 +22,29 @@ Scale2 scaleOf(const json& o) {
 }
 
 // The outline of a plain shape of w x h centred on the origin (before its turn).
-json shapePath(const json& spec, double w, double h) {
-  const std::string shape = spec.value("shape", std::string());
-  if (spec.contains("pts")) return {{"op", "poly"}, {"pts", spec["pts"]}, {"r", spec.value("r", 0.0)}};
+json shapePath(const json& part, double w, double h) {
+  const std::string shape = part.value("shape", std::string());
+  if (part.contains("pts")) return {{"op", "poly"}, {"pts", part["pts"]}, {"r", part.value("r", 0.0)}};
   if (shape == "circle" || shape == "oval") return {{"op", "ellipse"}, {"cx", 0}, {"cy", 0}, {"rx", w / 2}, {"ry", h / 2}};
   if (shape == "rectangle" || shape == "square")
-    return {{"op", "rect"}, {"x", -w / 2}, {"y", -h / 2}, {"w", w}, {"h", h}, {"r", spec.value("r", std::min(w, h) * 0.12)}};
+    return {{"op", "rect"}, {"x", -w / 2}, {"y", -h / 2}, {"w", w}, {"h", h}, {"r", part.value("r", std::min(w, h) * 0.12)}};
   if (shape == "triangle")
     return {{"op", "poly"}, {"pts", json::array({json::array({0, -h / 2}), json::array({w / 2, h / 2}), json::array({-w / 2, h / 2})})},
-            {"r", spec.value("r", std::min(w, h) * 0.06)}};
+            {"r", part.value("r", std::min(w, h) * 0.06)}};
   if (shape == "diamond")
     return {{"op", "poly"},
             {"pts", json::array({json::array({0, -h / 2}), json::array({w / 2, 0}), json::array({0, h / 2}), json::array({-w / 2, 0})})},
-            {"r", spec.value("r", std::min(w, h) * 0.05)}};
+            {"r", part.value("r", std::min(w, h) * 0.05)}};
   throw SourceError("unknown slot shape \"" + shape + "\" (circle, oval, rectangle, square, triangle, diamond or pts)");
 }
 
 // Half the extent of the turned shape along x and y, in board units.
-std::pair<double, double> halfExtent(const json& spec, double w, double h) {
-  const double a = spec.value("rot", 0.0) * kPi / 180, c = std::cos(a), s = std::sin(a);
+std::pair<double, double> halfExtent(const json& part, double w, double h) {
+  const double a = part.value("rot", 0.0) * kPi / 180, c = std::cos(a), s = std::sin(a);
   std::vector<std::pair<double, double>> pts;
-  const std::string shape = spec.value("shape", std::string());
-  if (spec.contains("pts")) {
-    for (const auto& p : spec["pts"]) pts.push_back({p[0].get<double>(), p[1].get<double>()});
+  const std::string shape = part.value("shape", std::string());
+  if (part.contains("pts")) {
+    for (const auto& p : part["pts"]) pts.push_back({p[0].get<double>(), p[1].get<double>()});
   } else if (shape == "circle" || shape == "oval") {
     for (int i = 0; i < 72; ++i) pts.push_back({w / 2 * std::cos(i * kPi / 36), h / 2 * std::sin(i * kPi / 36)});
   } else {
@@ -63,33 +63,33 @@ const double kDash = 2.0;
 
 // A piece or slot image in board units around the origin: the shape in its paint, its details clipped
 // to it (slot images only), a soft shine and its rim.
-json partOps(const json& spec, double w, double h, bool details) {
-  json path = shapePath(spec, w, h);
+json partOps(const json& part, double w, double h, bool details) {
+  json path = shapePath(part, w, h);
   json fill = path;
-  fill["fill"] = spec.value("paint", json("#cccccc"));
+  fill["fill"] = part.value("paint", json("#cccccc"));
   json ops = json::array({fill});
-  if (details && spec.contains("ops")) ops.push_back({{"op", "group"}, {"clip", path}, {"ops", spec["ops"]}});
+  if (details && part.contains("ops")) ops.push_back({{"op", "group"}, {"clip", path}, {"ops", part["ops"]}});
   json shine = path;
-  shine["gloss"] = spec.value("gloss", 0.35);
+  shine["gloss"] = part.value("gloss", 0.35);
   ops.push_back(shine);
   json rim = path;
-  rim["stroke"] = spec.value("edge", json("#00000066"));
+  rim["stroke"] = part.value("edge", json("#00000066"));
   rim["lw"] = kEdge;
   ops.push_back(rim);
-  return {{"op", "group"}, {"rot", spec.value("rot", 0.0)}, {"ops", ops}};
+  return {{"op", "group"}, {"rot", part.value("rot", 0.0)}, {"ops", ops}};
 }
 
 // The empty slot of the outline: a pale hole with a dashed rim, both kept inside the shape, so that
 // the piece's opaque face covers every pixel of it.
-json holeOps(const json& spec, double w, double h) {
-  json path = shapePath(spec, w, h);
+json holeOps(const json& part, double w, double h) {
+  json path = shapePath(part, w, h);
   json hole = path;
   hole["fill"] = "#ffffffc0";
   hole["stroke"] = "#4a4a4a";
   hole["lw"] = 2 * kDash;
   hole["dash"] = json::array({6, 4});
   hole["cap"] = "butt";
-  return {{"op", "group"}, {"rot", spec.value("rot", 0.0)}, {"ops", json::array({{{"op", "group"}, {"clip", path}, {"ops", json::array({hole})}}})}};
+  return {{"op", "group"}, {"rot", part.value("rot", 0.0)}, {"ops", json::array({{{"op", "group"}, {"clip", path}, {"ops", json::array({hole})}}})}};
 }
 
 double need(const json& o, const char* key, const std::string& where) {
@@ -98,9 +98,9 @@ double need(const json& o, const char* key, const std::string& where) {
 }
 
 // A frame just big enough for the turned shape and its rim at the given pixel scale.
-std::pair<int, int> frameSize(const json& spec, double w, double h, double kx, double ky) {
-  if (spec.contains("frame")) return {spec["frame"][0].get<int>(), spec["frame"][1].get<int>()};
-  auto [hx, hy] = halfExtent(spec, w, h);
+std::pair<int, int> frameSize(const json& part, double w, double h, double kx, double ky) {
+  if (part.contains("frame")) return {part["frame"][0].get<int>(), part["frame"][1].get<int>()};
+  auto [hx, hy] = halfExtent(part, w, h);
   const double rim = kEdge / 2 + 1;
   return {static_cast<int>(std::ceil(2 * (hx + rim) * kx)) + 2, static_cast<int>(std::ceil(2 * (hy + rim) * ky)) + 2};
 }
@@ -130,7 +130,7 @@ std::vector<json> expandPictureSource(const json& src, const fs::path& res, cons
   auto px = [&](double bx, double by) { return std::make_pair(W / 2.0 + (bx - mx) * k, H / 2.0 + (by - my) * k); };
 
   const json slots = src.value("slots", json::object());
-  auto slotSpec = [&](const std::string& image) -> const json& {
+  auto slotPart = [&](const std::string& image) -> const json& {
     if (!slots.contains(image)) throw SourceError(label + ": no drawing for the slot image \"" + image + "\" in \"slots\"");
     return slots[image];
   };
@@ -145,28 +145,28 @@ std::vector<json> expandPictureSource(const json& src, const fs::path& res, cons
     bool first = true;
     for (const auto& t : kind["targets"]) {
       const std::string image = t["image"].get<std::string>();
-      const json& spec = slotSpec(image);
+      const json& part = slotPart(image);
       const std::string where = label + ": slot \"" + image + "\"";
-      const double w = need(spec, "w", where), h = need(spec, "h", where);
+      const double w = need(part, "w", where), h = need(part, "h", where);
       auto [x, y] = px(t["x"].get<double>(), t["y"].get<double>());
-      fullOps.push_back({{"op", "group"}, {"tx", x}, {"ty", y}, {"s", k}, {"ops", json::array({partOps(spec, w, h, true)})}});
-      outlineOps.push_back({{"op", "group"}, {"tx", x}, {"ty", y}, {"s", k}, {"ops", json::array({holeOps(spec, w, h)})}});
+      fullOps.push_back({{"op", "group"}, {"tx", x}, {"ty", y}, {"s", k}, {"ops", json::array({partOps(part, w, h, true)})}});
+      outlineOps.push_back({{"op", "group"}, {"tx", x}, {"ty", y}, {"s", k}, {"ops", json::array({holeOps(part, w, h)})}});
       Scale2 landing = t.contains("scale") ? scaleOf(t) : kindScale;
       if (!frames.count(image)) {
-        auto [fw, fh] = frameSize(spec, w, h, k / landing.x, k / landing.y);
+        auto [fw, fh] = frameSize(part, w, h, k / landing.x, k / landing.y);
         frames[image] = {{"size", {fw, fh}},
                          {"ops", json::array({{{"op", "group"}, {"tx", fw / 2.0}, {"ty", fh / 2.0}, {"sx", k / landing.x},
-                                               {"sy", k / landing.y}, {"ops", json::array({partOps(spec, w, h, true)})}}})}};
+                                               {"sy", k / landing.y}, {"ops", json::array({partOps(part, w, h, true)})}}})}};
         derived.insert(image);
       }
       if (first) {
         const std::string shape = kind["shape"].get<std::string>();
         const json pieces = src.value("pieces", json::object());
-        const json pieceSpec = pieces.value(shape, spec);
-        auto [fw, fh] = frameSize(pieceSpec, w, h, k / kindScale.x, k / kindScale.y);
+        const json piecePart = pieces.value(shape, part);
+        auto [fw, fh] = frameSize(piecePart, w, h, k / kindScale.x, k / kindScale.y);
         frames[shape] = {{"size", {fw, fh}},
                          {"ops", json::array({{{"op", "group"}, {"tx", fw / 2.0}, {"ty", fh / 2.0}, {"sx", k / kindScale.x},
-                                               {"sy", k / kindScale.y}, {"ops", json::array({partOps(pieceSpec, w, h, false)})}}})}};
+                                               {"sy", k / kindScale.y}, {"ops", json::array({partOps(piecePart, w, h, false)})}}})}};
         derived.insert(shape);
         first = false;
       }
@@ -185,12 +185,12 @@ std::vector<json> expandPictureSource(const json& src, const fs::path& res, cons
     if (e.value("as", std::string()) == "full") {
       frames[name] = frames["full"];
     } else if (e.contains("part")) {
-      const json& spec = e["part"];
-      const double w = need(spec, "w", label), h = need(spec, "h", label);
-      auto [fw, fh] = frameSize(spec, w, h, k, k);
+      const json& part = e["part"];
+      const double w = need(part, "w", label), h = need(part, "h", label);
+      auto [fw, fh] = frameSize(part, w, h, k, k);
       frames[name] = {{"size", {fw, fh}},
                       {"ops", json::array({{{"op", "group"}, {"tx", fw / 2.0}, {"ty", fh / 2.0}, {"s", k},
-                                            {"ops", json::array({partOps(spec, w, h, true)})}}})}};
+                                            {"ops", json::array({partOps(part, w, h, true)})}}})}};
     } else {
       frames[name] = {{"size", e["size"]}, {"trim", e.value("trim", false)}, {"ops", e["ops"]}};
     }
