@@ -60,6 +60,7 @@ void AppFixture::start(const StartOptions& options) {
 void AppFixture::writeUserData(const nlohmann::json& record) { docs_.put("userData.json", record.dump()); }
 
 bool AppFixture::waitFor(const std::function<bool()>& condition, double maxMs, double stepMs) {
+  ++actions_;
   for (double waited = 0; !condition(); waited += stepMs) {
     if (waited >= maxMs) return false;
     host_->advance(stepMs);
@@ -105,11 +106,19 @@ void AppFixture::tapOn(const std::string& name) {
   tap(centreOf(o));
 }
 
+void AppFixture::touch(int finger, pf::TouchPhase phase, pf::Point p) {
+  ++actions_;
+  host_->touch(finger, phase, p.x, p.y);
+  host_->advance(1000.0 / 60);
+}
+
 void AppFixture::drag(pf::Point from, pf::Point to, double ms, int finger) {
+  ++actions_;
   host_->drag(from.x, from.y, to.x, to.y, ms, finger);
 }
 
 void AppFixture::back() {
+  ++actions_;
   host_->key("back", "down");
   host_->key("back", "up");
 }
