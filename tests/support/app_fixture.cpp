@@ -129,7 +129,7 @@ std::string AppFixture::overlay() const { return host_->engine().scenes().overla
 double AppFixture::contentWidth() const { return host_->engine().display().contentWidth(); }
 double AppFixture::contentHeight() const { return host_->engine().display().contentHeight(); }
 
-void AppFixture::openGame(const std::string& key) {
+void AppFixture::tapGameButton(const std::string& key) {
   ASSERT_TRUE(waitForScene("SceneMainMenu")) << "not on the menu";
   std::string name = "ButtonMenu:" + key;
   double w = contentWidth();
@@ -144,6 +144,10 @@ void AppFixture::openGame(const std::string& key) {
     advance(1500);
   }
   tapOn(name);
+}
+
+void AppFixture::openGame(const std::string& key) {
+  ASSERT_NO_FATAL_FAILURE(tapGameButton(key));
   std::string sceneName = "views.Scene" + key;
   sceneName[11] = static_cast<char>(std::toupper(static_cast<unsigned char>(sceneName[11])));
   ASSERT_TRUE(waitForScene(sceneName)) << "the game " << key << " did not open; now on " << scene();

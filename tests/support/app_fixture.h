@@ -75,7 +75,9 @@ class AppFixture : public ::testing::Test {
 
   std::string scene() const;
   std::string overlay() const;
-  // From the menu: scrolls the shelf until the game's button is in sight, taps it and waits for the game.
+  // From the menu: scrolls the shelf until the game's button is in sight and taps it.
+  void tapGameButton(const std::string& key);
+  // The same, then waits for the game.
   void openGame(const std::string& key);
   // The home button of a game or overlay, then the menu.
   void goHome();

@@ -306,14 +306,12 @@ std::vector<pf::ObjectPtr> letterTiles(const AppFixture& f) {
   return out;
 }
 
-namespace {
-pf::ObjectPtr half(const pf::ObjectPtr& tile, const char* which) {
+pf::ObjectPtr tileHalf(const pf::ObjectPtr& tile, const char* which) {
   auto g = std::dynamic_pointer_cast<pf::Group>(tile);
   for (auto& c : g->children())
     if (c->name == which) return c;
   return nullptr;
 }
-}  // namespace
 
 void playLetter(AppFixture& f, const std::string& l) {
   ASSERT_TRUE(f.waitFor([&] { return letterPuzzle(f) && letterPuzzle(f)->stage() == LetterPuzzle::Stage::Active; }, 4000))
@@ -335,7 +333,7 @@ void joinLetterTiles(AppFixture& f, size_t count) {
   ASSERT_TRUE(f.waitFor([&] { return letterTiles(f).size() == count; }, 4000)) << "tiles did not come";
   f.advance(1100);
   for (auto& tile : letterTiles(f)) {
-    auto left = half(tile, "tileLeft"), right = half(tile, "tileRight");
+    auto left = tileHalf(tile, "tileLeft"), right = tileHalf(tile, "tileRight");
     const double s = right->xScale;
     f.drag({right->x, right->y}, {left->x + 100 * s, left->y}, 200);
     f.advance(500);

@@ -62,6 +62,8 @@ void passShapesIntro(AppFixture& f, const std::string& kind);
 std::shared_ptr<pieces::LetterPuzzle> letterPuzzle(const AppFixture& f);
 // The tiles shown whole.
 std::vector<pf::ObjectPtr> letterTiles(const AppFixture& f);
+// A letter tile's half of the name ("tileLeft", "tileRight").
+pf::ObjectPtr tileHalf(const pf::ObjectPtr& tile, const char* which);
 // The letter of the step on screen, from its puzzle coming up to its tile joined.
 void playLetter(AppFixture& f, const std::string& letter);
 // Waits for the step's tiles and their intro, then joins each one.
