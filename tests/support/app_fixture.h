@@ -95,7 +95,7 @@ class AppFixture : public ::testing::Test {
   std::vector<std::string> leftoversAtHome();
 
   const testsupport::TempFolder& documents() const { return docs_; }
-  // What the child has done since the start: taps, drags, touches, key presses and waits.
+  // What the child has done so far, across restarts: taps, drags, touches, key presses and waits.
   int actions() const { return actions_; }
   double contentWidth() const;
   double contentHeight() const;

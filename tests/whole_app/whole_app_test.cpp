@@ -73,7 +73,8 @@ TEST_F(WholeApp, ChildPlaysEveryGameFromAFreshStart) {
   advance(100);
   ASSERT_TRUE(host().services().native->quitRequested());
 
-  // Every game's own save after an earlier game's end stored that game's record as it then held it.
+  // Every save stores all ten records: what a game held after its end went to disk with the next game's
+  // saves; the last game's record stays as its own last save stored it.
   restart();
   for (const std::string& game : shelf) {
     const apptest::GameEnd end = apptest::endOf(game);
@@ -141,7 +142,9 @@ TEST_P(WholeAppShort, ChildPlaysEachGameToItsFirstCheckpoint) {
   const bool ads = run.edition == "ADS";
   start({.device = run.device, .edition = run.edition});
   const std::string bannerBy = host().services().device->isApple() ? "banner iads" : "banner admob";
-  for (const std::string& game : apptest::shelfOrder(*this)) {
+  const std::vector<std::string> shelf = apptest::shelfOrder(*this);
+  ASSERT_EQ(std::set<std::string>(shelf.begin(), shelf.end()), kGames);
+  for (const std::string& game : shelf) {
     SCOPED_TRACE(game);
     size_t mark = adverts().log().size();
     ASSERT_NO_FATAL_FAILURE(apptest::playShort(*this, game));
