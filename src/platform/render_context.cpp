@@ -79,8 +79,25 @@ void RenderContext::presentCanvas(double dim) {
   if (!canvas_) return;
   auto k = static_cast<Uint8>(std::lround(std::clamp(dim, 0.0, 1.0) * 255));
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(canvas_, k, k, k);
+  if (!software_ || k == 255) {
+    SDL_SetTextureColorMod(canvas_, k, k, k);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+    return;
+  }
+  // The software renderer multiplies colours pixel by pixel several times slower than it blends a
+  // picture of one colour with one alpha: the same dimming as black laid over at 1 - dim.
+  SDL_SetTextureColorMod(canvas_, 255, 255, 255);
   SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+  SDL_Rect all{0, 0, canvasW_, canvasH_};
+  if (SDL_Texture* black = solidColour(SDL_Color{0, 0, 0, 255}, canvasW_, canvasH_)) {
+    SDL_SetTextureBlendMode(black, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(black, Uint8(255 - k));
+    SDL_RenderCopy(r_, black, nullptr, &all);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, Uint8(255 - k));
+    SDL_RenderFillRect(r_, &all);
+  }
 }
 
 void RenderContext::restoreTarget(SDL_Texture* target) {

@@ -48,8 +48,8 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // SDL's software renderer would otherwise hand each frame to OpenGL as a picture to upload; the
-  // that upload costs more than the frame itself under a software OpenGL.
+  // SDL's software renderer would otherwise hand each frame to OpenGL as a picture to upload, which
+  // costs more than the frame itself under a software OpenGL.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
