@@ -76,6 +76,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Geometry. Local space is the object's own units (a group: its children's space).
   virtual Bounds localBounds() const = 0;
+  // Everything draw() may touch, in local units: the bounds and what a stroke adds around them.
+  virtual Bounds drawnBounds() const { return localBounds(); }
   Affine localTransform() const;       // local -> parent
   Affine contentTransform() const;     // local -> content
   Bounds contentBounds() const;

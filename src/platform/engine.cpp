@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/damage.h"
 #include "platform/render_context.h"
 #include "platform/services.h"
 
@@ -73,6 +74,30 @@ void Engine::render(RenderContext& rc) {
   rc.frameBegin(now_);
   stage_->draw(rc, stage_->localTransform(), stage_->alpha);
   rc.flush();
+}
+
+void Engine::render(RenderContext& rc, const DrawPlan& plan) {
+  SDL_Renderer* r = rc.renderer();
+  rc.frameBegin(now_);
+  auto drawRoot = [&] {
+    if (plan.root) plan.root->draw(rc, plan.rootTransform, 1.0);
+    rc.flush();
+  };
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  if (plan.full) {
+    SDL_RenderClear(r);
+    drawRoot();
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& box : plan.rects) {
+    rc.setClip(&box);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r, &box);
+    drawRoot();
+  }
+  rc.setClip(nullptr);
 }
 
 void Engine::objectRemoved(DisplayObject* obj) {

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display.h"
@@ -27,6 +28,7 @@ RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display
 }
 
 RenderContext::~RenderContext() {
+  dropCanvas();
   dropPrepared();
   cache_.clear();
 }
@@ -34,6 +36,56 @@ RenderContext::~RenderContext() {
 void RenderContext::clearCache() {
   cache_.clear();
   dropPrepared();
+  dropCanvas();
+}
+
+void RenderContext::dropCanvas() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  canvasW_ = canvasH_ = 0;
+}
+
+bool RenderContext::beginCanvas(bool& fresh) {
+  fresh = false;
+  if (!r_ || !SDL_RenderTargetSupported(r_)) return false;
+  SDL_SetRenderTarget(r_, nullptr);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (!canvas_ || w != canvasW_ || h != canvasH_) {
+    dropCanvas();
+    canvas_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!canvas_) return false;
+    canvasW_ = w;
+    canvasH_ = h;
+    fresh = true;
+  }
+  if (SDL_SetRenderTarget(r_, canvas_) != 0) {
+    dropCanvas();
+    return false;
+  }
+  return true;
+}
+
+void RenderContext::setClip(const SDL_Rect* r) {
+  flush();
+  clipOn_ = r != nullptr;
+  if (r) clip_ = *r;
+  SDL_RenderSetClipRect(r_, r);
+}
+
+void RenderContext::presentCanvas(double dim) {
+  setClip(nullptr);
+  SDL_SetRenderTarget(r_, nullptr);
+  if (!canvas_) return;
+  auto k = static_cast<Uint8>(std::lround(std::clamp(dim, 0.0, 1.0) * 255));
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(canvas_, k, k, k);
+  SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+}
+
+void RenderContext::restoreTarget(SDL_Texture* target) {
+  SDL_SetRenderTarget(r_, target);
+  if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
 void RenderContext::dropPrepared() {
@@ -232,7 +284,7 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (!p.tex) {
-    if (++p.asked < 2) return false;
+    if (p.askedInFrames() < 2) return false;
     SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!made) return false;
     flush();
@@ -251,7 +303,7 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
     if (aligned && !upright) v[2].position.x += 0.01f;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
-    SDL_SetRenderTarget(r_, target);
+    restoreTarget(target);
     SDL_SetTextureBlendMode(t.tex, before);
     p.tex = made;
     preparedBytes_ += bytes;
@@ -321,7 +373,7 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
@@ -331,7 +383,7 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   SDL_SetRenderTarget(r_, made);
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r_, t.tex, &src, nullptr);
-  SDL_SetRenderTarget(r_, target);
+  restoreTarget(target);
   SDL_SetTextureBlendMode(t.tex, mode);
   p.tex = made;
   preparedBytes_ += bytes;
@@ -344,7 +396,7 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   p.lastFrame = frames_;
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(r_);
@@ -352,7 +404,7 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
   SDL_RenderClear(r_);
-  SDL_SetRenderTarget(r_, target);
+  restoreTarget(target);
   p.tex = made;
   preparedBytes_ += bytes;
   return made;

@@ -48,6 +48,9 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL's software renderer would otherwise hand each frame to OpenGL as a picture to upload; the
+  // that upload costs more than the frame itself under a software OpenGL.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -74,6 +77,9 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   resize(w, h);
   rc_ = std::make_unique<RenderContext>(renderer_, d);
+  if (Uint32 f = SDL_GetWindowPixelFormat(window_); f != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_PACKED(f) &&
+                                                    SDL_BYTESPERPIXEL(f) == 4)
+    rc_->canvasFormat = f;
   loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { SDL_RenderPresent(renderer_); }, true);
   start_ = SDL_GetPerformanceCounter();
 }
