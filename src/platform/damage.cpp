@@ -110,12 +110,37 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   p.dim = drawn(stage) ? dim : 0;
 
   now_.clear();
+  const DisplayObject* top = nullptr;
+  StateHash under;
   if (auto* g = dynamic_cast<Group*>(root)) {
-    for (auto& c : g->children())
+    size_t topIndex = g->numChildren();
+    for (size_t i = g->numChildren(); i-- > 0;)
+      if (drawsSomething(*g->child(i))) {
+        topIndex = i;
+        break;
+      }
+    for (size_t i = 0; i < g->numChildren(); ++i) {
+      const auto& c = g->child(i);
+      size_t from = now_.size();
       if (drawn(*c)) collect(*c, m * c->localTransform(), c->alpha, d, now_);
+      if (i >= topIndex)
+        for (size_t k = from; k < now_.size(); ++k) now_[k].top = true;
+    }
+    if (topIndex > 0 && topIndex < g->numChildren()) {
+      top = g->child(topIndex).get();
+      p.topIndex = topIndex;
+    }
+    for (const Drawn& n : now_) {
+      if (n.top) break;
+      under.add(uint64_t(reinterpret_cast<uintptr_t>(n.obj)));
+      under.add(n.state);
+      under.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
+      under.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
+    }
   } else {
     collect(*root, m, 1, d, now_);
   }
+  p.underState = under.value();
 
   bool full = forceFull || !known_ || root != lastRoot_;
   if (!full) {
@@ -158,8 +183,23 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   }
   p.full = full;
   if (full) p.rects.clear();
+
+  // Only the top changed, and not for the first time: draw it over a backdrop of what lies under it.
+  bool onlyTop = known_ && top && root == lastRoot_ && top == lastTop_ && p.underState == lastUnder_ &&
+                 !forceFull && (p.full || !p.rects.empty());
+  stable_ = onlyTop ? stable_ + 1 : 0;
+  if (onlyTop && backdropValid_ && backdropRoot_ == root && backdropState_ == p.underState) {
+    p.backdrop = DrawPlan::Backdrop::Use;
+  } else if (onlyTop && stable_ >= kStableFrames) {
+    p.backdrop = DrawPlan::Backdrop::Make;
+    backdropValid_ = false;
+    backdropRoot_ = root;
+  }
+
   std::swap(last_, now_);
   lastRoot_ = root;
+  lastTop_ = top;
+  lastUnder_ = p.underState;
   known_ = true;
   return p;
 }

@@ -55,7 +55,8 @@ class Engine {
   void frame(double nowMs);
   void render(RenderContext& rc);
   // Draws what the plan asks (all, or only its rectangles, each cleared first) into the target.
-  void render(RenderContext& rc, const DrawPlan& plan);
+  // Returns whether it made the backdrop the plan asked for.
+  bool render(RenderContext& rc, const DrawPlan& plan);
   // The first time at which frame() has work: a scene request or fade, a per-frame listener, a running
   // transition, or now(); else the first timer, transition delay or service notice due; infinity when
   // only input can bring work. A frame before it would change nothing, so a host may leave it out.

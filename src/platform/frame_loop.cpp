@@ -59,8 +59,13 @@ bool FrameLoop::drawIfChanged() {
     // The screen is kept in a canvas from frame to frame; only what changed is drawn again.
     bool fresh = false;
     if (rc_->beginCanvas(fresh)) {
+      if (invalid_ || fresh) damage_.backdropLost();
       plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
-      engine_.render(*rc_, plan_);
+      bool made = engine_.render(*rc_, plan_);
+      if (plan_.backdrop == DrawPlan::Backdrop::Make) {
+        if (made) damage_.backdropReady(plan_.underState);
+        else plan_.backdrop = DrawPlan::Backdrop::None;
+      }
       rc_->presentCanvas(plan_.dim);
     } else {
       damage_.forget();

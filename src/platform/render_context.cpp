@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/display.h"
@@ -41,7 +42,8 @@ void RenderContext::clearCache() {
 
 void RenderContext::dropCanvas() {
   if (canvas_) SDL_DestroyTexture(canvas_);
-  canvas_ = nullptr;
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
+  canvas_ = backdrop_ = nullptr;
   canvasW_ = canvasH_ = 0;
 }
 
@@ -66,6 +68,29 @@ bool RenderContext::beginCanvas(bool& fresh) {
   return true;
 }
 
+bool RenderContext::beginBackdrop() {
+  if (!canvas_) return false;
+  flush();
+  if (!backdrop_) backdrop_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+  if (!backdrop_ || SDL_SetRenderTarget(r_, backdrop_) != 0) return false;
+  clipOn_ = false;
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  return true;
+}
+
+void RenderContext::endBackdrop() {
+  flush();
+  SDL_SetRenderTarget(r_, canvas_);
+}
+
+void RenderContext::copyBackdrop(const SDL_Rect& r) {
+  if (!backdrop_) return;
+  flush();
+  SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, backdrop_, &r, &r);
+}
+
 void RenderContext::setClip(const SDL_Rect* r) {
   flush();
   clipOn_ = r != nullptr;
@@ -79,8 +104,25 @@ void RenderContext::presentCanvas(double dim) {
   if (!canvas_) return;
   auto k = static_cast<Uint8>(std::lround(std::clamp(dim, 0.0, 1.0) * 255));
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(canvas_, k, k, k);
+  if (!software_ || k == 255) {
+    SDL_SetTextureColorMod(canvas_, k, k, k);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+    return;
+  }
+  // The software renderer multiplies colours pixel by pixel several times slower than it blends a
+  // picture of one colour with one alpha: the same dimming as black laid over at 1 - dim.
+  SDL_SetTextureColorMod(canvas_, 255, 255, 255);
   SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+  SDL_Rect all{0, 0, canvasW_, canvasH_};
+  if (SDL_Texture* black = solidColour(SDL_Color{0, 0, 0, 255}, canvasW_, canvasH_)) {
+    SDL_SetTextureBlendMode(black, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(black, Uint8(255 - k));
+    SDL_RenderCopy(r_, black, nullptr, &all);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, Uint8(255 - k));
+    SDL_RenderFillRect(r_, &all);
+  }
 }
 
 void RenderContext::restoreTarget(SDL_Texture* target) {
@@ -346,8 +388,12 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
   // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
   bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
+  // SDL scales a picture cut by the clip from a rounded part of it, a pixel off from the picture drawn
+  // whole: where a frame draws part of the screen again, a picture cut by it is copied at its size.
+  SDL_Rect inClip;
+  bool cut = clipOn_ && !(SDL_IntersectRect(&dst, &clip_, &inClip) && SDL_RectEquals(&inClip, &dst));
   if (src.w != dst.w || src.h != dst.h || faded) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded, cut)) {
       use = p;
       from = nullptr;
     }
@@ -367,13 +413,28 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   return true;
 }
 
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
+void RenderContext::keep(const std::string& path) {
+  auto it = cache_.find(path + "#" + std::to_string(display_.twinFactor()));
+  if (it == cache_.end()) return;
+  it->second.lastUsedFrame = frames_;
+  if (it->second.texture) keep(*it->second.texture);
+}
+
+void RenderContext::keep(const Texture& t) {
+  PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
+  first.turned.fill(INT_MIN);
+  for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id; ++it)
+    it->second.lastFrame = frames_;
+}
+
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
+                                     bool now) {
   Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  if ((p.askedInFrames() < 2 && !now) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;

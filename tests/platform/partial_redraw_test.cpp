@@ -185,6 +185,46 @@ TEST_F(PartialRedrawTest, AWholeScreenFadeDimsWhatWasDrawn) {
   EXPECT_NEAR(int(at(300, 200) & 0xff), 50, 1.5);
 }
 
+// A top layer that changes frame after frame is drawn over a backdrop of what lies under it, made once;
+// a change under it goes back to drawing everything that changed.
+TEST_F(PartialRedrawTest, OnlyTheTopChangingIsDrawnOverAKeptBackdrop) {
+  using B = DrawPlan::Backdrop;
+  host->setPresenting(true);
+  WholeDraw whole(engine().display());
+  auto scene = Group::create("scene");
+  engine().stage()->insert(scene);
+  auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
+  bg->setPosition(240, 160);
+  auto under = CircleObject::create(40, Color{30, 160, 60, 255});
+  under->setPosition(200, 150);
+  auto piece = ImageObject::fromFile("gfx/main_menu/home.png", 70, 70);
+  piece->setPosition(150, 150);
+  for (ObjectPtr o : std::vector<ObjectPtr>{bg, under, piece}) scene->insert(o);
+  host->frames(1);
+  struct Frame {
+    const char* what;
+    std::function<void()> change;
+    B backdrop;
+  };
+  const std::vector<Frame> frames = {
+      {"the top moves once", [&] { piece->x += 9; }, B::None},
+      {"and again: the backdrop is made", [&] { piece->x += 9; }, B::Make},
+      {"and again over it", [&] { piece->x += 9; }, B::Use},
+      {"the top fades", [&] { piece->alpha = 0.6; }, B::Use},
+      {"something under it changes", [&] { under->fill = Color{200, 40, 40, 255}; }, B::None},
+      {"the top moves on", [&] { piece->y += 20; }, B::None},
+      {"and on: a new backdrop", [&] { piece->y += 20; }, B::Make},
+      {"and on over it", [&] { piece->x -= 30; }, B::Use},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    f.change();
+    host->frames(1);
+    EXPECT_EQ(host->lastPlan().backdrop, f.backdrop);
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+  }
+}
+
 // Pixels a shape draws outside its box would stay behind when it moves.
 TEST(DrawnBoundsTest, ShapesDrawNothingOutsideTheirDrawnBounds) {
   auto ring = CircleObject::create(20);
@@ -211,11 +251,12 @@ TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
   start({.device = "iphone5"});
   host().setPresenting(true);
   WholeDraw whole(host().engine().display());
-  int frames = 0, inPart = 0, differing = 0;
+  int frames = 0, inPart = 0, overBackdrop = 0, differing = 0;
   std::string firstDifference;
   host().afterPresent = [&] {
     ++frames;
     if (!host().lastPlan().full) ++inPart;
+    if (host().lastPlan().backdrop == pf::DrawPlan::Backdrop::Use) ++overBackdrop;
     std::string d = compareWithWholeDraw(host(), whole);
     if (!d.empty() && differing++ == 0) firstDifference = "at scene " + scene() + ": " + d;
   };
@@ -235,6 +276,7 @@ TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
   EXPECT_EQ(differing, 0) << firstDifference;
   EXPECT_GT(frames, 100);
   EXPECT_GT(inPart, frames / 3) << "a pulse and a drag are drawn in part";
+  EXPECT_GT(overBackdrop, 20) << "the dragged piece and the overlay's pulse are drawn over a backdrop";
 }
 
 }  // namespace
