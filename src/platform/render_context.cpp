@@ -135,9 +135,6 @@ void RenderContext::dropPrepared() {
     if (p.tex) SDL_DestroyTexture(p.tex);
   prepared_.clear();
   preparedBytes_ = 0;
-  for (auto& [k, s] : scratch_) SDL_DestroyTexture(s.tex);
-  scratch_.clear();
-  scratchBytes_ = 0;
 }
 
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
@@ -182,15 +179,6 @@ void RenderContext::frameBegin(double nowMs) {
     const Prepared& p = it->second;
     bool gone = (it->first.id != 0 && p.source.expired()) || p.lastFrame + kPreparedFrames < frames_;
     it = gone ? drop(it) : std::next(it);
-  }
-  for (auto it = scratch_.begin(); it != scratch_.end();) {
-    if (it->second.source.expired() || it->second.lastFrame + kPreparedFrames < frames_) {
-      SDL_DestroyTexture(it->second.tex);
-      scratchBytes_ -= size_t(it->second.w) * size_t(it->second.h) * 4;
-      it = scratch_.erase(it);
-    } else {
-      ++it;
-    }
   }
   while (preparedBytes_ > kPreparedBudget) {
     auto oldest = prepared_.end();
@@ -400,16 +388,14 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
   // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
   bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
-  SDL_Rect scratchPart{0, 0, dst.w, dst.h};
+  // SDL scales a picture cut by the clip from a rounded part of it, a pixel off from the picture drawn
+  // whole: where a frame draws part of the screen again, a picture cut by it is copied at its size.
+  SDL_Rect inClip;
+  bool cut = clipOn_ && !(SDL_IntersectRect(&dst, &clip_, &inClip) && SDL_RectEquals(&inClip, &dst));
   if (src.w != dst.w || src.h != dst.h || faded) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded, cut)) {
       use = p;
       from = nullptr;
-    } else if (src.w != dst.w || src.h != dst.h) {
-      if (SDL_Texture* s = scaledInScratch(t, src, dst.w, dst.h)) {
-        use = s;
-        from = &scratchPart;
-      }
     }
   }
   SDL_SetTextureBlendMode(use, sdlBlend(mode));
@@ -437,18 +423,18 @@ void RenderContext::keep(const std::string& path) {
 void RenderContext::keep(const Texture& t) {
   PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
   first.turned.fill(INT_MIN);
-  if (auto s = scratch_.find(t.id); s != scratch_.end()) s->second.lastFrame = frames_;
   for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id; ++it)
     it->second.lastFrame = frames_;
 }
 
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
+                                     bool now) {
   Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  if ((p.askedInFrames() < 2 && !now) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
@@ -463,43 +449,6 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   p.tex = made;
   preparedBytes_ += bytes;
   return made;
-}
-
-// SDL blends a scaled picture through a temporary picture of its size on screen, allocated and cleared
-// at each draw: for a large picture whose size changes every frame (a pulse) that allocation is most of
-// the frame. Scaling into a picture kept for it and blending that at its size costs the same pixels
-// without it, and gives the pixels its prepared copy will.
-SDL_Texture* RenderContext::scaledInScratch(const Texture& t, const SDL_Rect& src, int w, int h) {
-  Scratch& s = scratch_[t.id];
-  s.lastFrame = frames_;
-  if (s.source.expired()) s.source = t.weak_from_this();
-  if (!s.tex || s.w < w || s.h < h) {
-    if (s.tex) {
-      SDL_DestroyTexture(s.tex);
-      scratchBytes_ -= size_t(s.w) * size_t(s.h) * 4;
-    }
-    s.w = std::max(w, s.w);
-    s.h = std::max(h, s.h);
-    size_t bytes = size_t(s.w) * size_t(s.h) * 4;
-    s.tex = bytes <= kPreparedBudget / 4
-                ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.w, s.h)
-                : nullptr;
-    if (!s.tex) {
-      scratch_.erase(t.id);
-      return nullptr;
-    }
-    scratchBytes_ += bytes;
-  }
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(t.tex, &mode);
-  SDL_SetRenderTarget(r_, s.tex);
-  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-  SDL_Rect part{0, 0, w, h};
-  SDL_RenderCopy(r_, t.tex, &src, &part);
-  restoreTarget(target);
-  SDL_SetTextureBlendMode(t.tex, mode);
-  return s.tex;
 }
 
 SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {

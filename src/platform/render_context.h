@@ -94,10 +94,9 @@ class RenderContext {
   // on screen. False when the quad is turned, mirrored or not on the software renderer.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
+  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool now = false);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
-  SDL_Texture* scaledInScratch(const Texture& t, const SDL_Rect& src, int w, int h);
   void dropPrepared();
   // Back to the target drawn into before a copy was prepared, with its clip (a switch of target
   // forgets it).
@@ -128,15 +127,6 @@ class RenderContext {
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
   };
   std::map<PreparedKey, Prepared> prepared_;
-  // One picture for each picture drawn at a size it was not prepared at, grown as needed.
-  struct Scratch {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    uint64_t lastFrame = 0;
-    std::weak_ptr<const Texture> source;
-  };
-  std::map<uint64_t, Scratch> scratch_;
-  size_t scratchBytes_ = 0;
   size_t preparedBytes_ = 0;
   uint64_t frames_ = 0;
   uint64_t nextTextureId_ = 1;
