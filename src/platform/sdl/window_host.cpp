@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/font_cache.h"
 #include "platform/frame_loop.h"
@@ -29,6 +31,15 @@ std::string keyName(SDL_Keycode k) {
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   return n;
 }
+bool hasGraphicsDevice() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec);
+#else
+  return true;
+#endif
+}
+
 // Whether an OpenGL renderer runs on one of Mesa's rasterisers in the processor.
 bool rasterisedInSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info{};
@@ -72,11 +83,14 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
     log(std::string("Cannot open a window: ") + SDL_GetError());
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   // OpenGL drawn by the processor (a machine without a graphics driver, a virtual display) costs
   // several times SDL's own software renderer for the same frames; a renderer the user named is kept.
+  // Without a graphics device there is no other OpenGL, and starting one only to find that out costs
+  // a good part of the start-up.
   const char* named = SDL_getenv("SDL_RENDER_DRIVER");
-  if (renderer_ && !(named && *named) && rasterisedInSoftware(renderer_)) {
+  bool userNamed = named && *named;
+  if (userNamed || hasGraphicsDevice()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && !userNamed && rasterisedInSoftware(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
