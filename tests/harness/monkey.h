@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game_moves.h"
-
 #include "platform/display_object.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
@@ -47,7 +46,7 @@ class Monkey {
   std::function<void()> afterFrame;
   // Asked now and then for what a game does by itself, such as reaching a checkpoint; the soak decides.
   std::function<void(std::mt19937_64&)> sometimes;
-  // Asked at most new gestures for one aimed at the screen; none: a gesture of chance.
+  // Asked, for three new gestures in four, for one aimed at the screen; none: a gesture of chance.
   std::function<std::optional<Aim>(std::mt19937_64&)> aim;
   // What touches of chance mostly leave alone, such as the way out of a game being played.
   std::function<bool(const pf::DisplayObject&)> spared;

@@ -19,6 +19,7 @@
 #include "platform/headless/recording_audio_service.h"
 #include "platform/log.h"
 #include "platform/native_services.h"
+#include "platform/render_context.h"
 #include "platform/services.h"
 #include "platform/text_input.h"
 #include "launch/app_launch.h"
@@ -234,6 +235,36 @@ void warmPictureGames(pf::HeadlessHost& host, Monkey& monkey, const std::functio
   shell::app().saveUserData();
 }
 
+// Each game played from the menu up to a level done (or for a while), by aimed gestures alone: what
+// shows only as a level ends (a picture's caption, a letter's word: fonts at sizes opened for good) is
+// loaded before memory is judged. The records are put back as they were.
+void warmByPlaying(pf::HeadlessHost& host, uint64_t seed, const std::function<void()>& afterFrame) {
+  constexpr double kMaxMs = 90000;
+  std::vector<shell::GameProgress> kept;
+  for (shell::GameKey k : shell::kGameKeys) kept.push_back(shell::app().progress(k));
+  Monkey player(host, seed + 1);
+  player.afterFrame = afterFrame;
+  std::mt19937_64 rng(seed + 2);
+  for (shell::GameKey k : shell::kShelfOrder) {
+    const std::string scene = shell::gameSceneName(shell::keyName(k));
+    const std::optional<double> before = shell::app().progress(k).completed;
+    for (double until = host.now() + kMaxMs; host.now() < until && shell::app().progress(k).completed == before;) {
+      pf::SceneManager& sm = host.engine().scenes();
+      if (!sm.busy() && sm.currentSceneName() != scene && sm.currentSceneName() != pieces::PuzzleScene::kName) {
+        if (!sm.overlayName().empty()) sm.closeOverlay(pf::Effect::None, 0);
+        sm.changeScene(scene, pf::Effect::Fade, 200);
+      }
+      if (std::optional<Aim> a = aimAtScreen(host, rng); a && !a->path.empty()) player.perform(*a);
+      else player.runFrames(10);
+    }
+  }
+  size_t i = 0;
+  for (shell::GameKey k : shell::kGameKeys) shell::app().progress(k) = kept[i++];
+  shell::goHome();
+  player.runFrames(60);
+  shell::app().saveUserData();
+}
+
 SoakReport runSoak(const SoakOptions& o) {
   SoakReport report;
   shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", o.device, "--edition", o.edition,
@@ -327,6 +358,7 @@ SoakReport runSoak(const SoakOptions& o) {
     host.render();
     pf::scenes().closeOverlay(pf::Effect::Fade, 150);
     warmPictureGames(host, monkey, enter);
+    warmByPlaying(host, o.seed, monkey.afterFrame);
     settle();
     auto entries = [&] {
       long n = 0;
@@ -369,6 +401,10 @@ SoakReport runSoak(const SoakOptions& o) {
       if (auto* a = dynamic_cast<pf::RecordingAudioService*>(host.services().audio.get())) a->clearLog();
       if (auto* a = dynamic_cast<pf::RecordingAdvertService*>(host.services().adverts.get())) a->clearLog();
       alive(events);
+      // The app draws every frame, the soak one in drawEvery: at rest it would hold only the menu's
+      // drawn pictures, not those of the last few minutes of virtual time. So many frames drawn on the
+      // menu (the unused ones are swept every quarter of that) let the others go.
+      for (uint64_t k = 0; k < pf::RenderContext::kUnusedFrames * 5 / 4 + 2; ++k) host.render();
       report.memory.push_back({events, heapInUse(), residentNow(), report.scenes.size() + report.overlays.size()});
       if (report.memory.size() == 2) entriesAtWarmUp = entries();
       if (o.progress) {
