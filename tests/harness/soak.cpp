@@ -29,6 +29,7 @@
 #include "pieces/puzzle_scene.h"
 #include "pieces/puzzle_sets.h"
 #include "shell/game_scene_names.h"
+#include "shell/scene_main_menu.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sparkles.h"
 #include "views/picture_config.h"
@@ -196,23 +197,39 @@ std::string SoakReport::describe() const {
   return s.str();
 }
 
-// The picture games draw a sheet of its own at every picture step and the tiles level new items with
-// every set, and both burst into stars: each once, so that their pictures are cached before memory is
-// judged. The records are put
-// back as they were.
-void warmPictureGames(pf::HeadlessHost& host, Monkey& monkey, const std::function<void(const std::string&)>& enter) {
+// Every level of every game draws sheets of its own (their descriptions are kept once loaded), the
+// tiles level new items with every set, and both burst into stars: each once, so that they are in
+// before memory is judged. The records are put back as they were.
+void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
   std::vector<shell::GameProgress> kept;
   for (shell::GameKey k : shell::kGameKeys) kept.push_back(shell::app().progress(k));
-  const char* games[] = {"animals", "music", "vehicles", "sports", "shapes2"};
-  for (const char* key : games) {
-    std::string scene = shell::gameSceneName(key);
-    auto seq = views::loadLevelSequence(scene.substr(6));
-    shell::GameProgress* record = shell::app().findProgress(key);
-    if (!seq || !record) continue;
-    for (size_t i = 0; i < seq->size(); ++i) {
-      if (views::stepKind((*seq)[i]) != views::StepKind::Picture) continue;
-      record->lvl = int(i) + 1;
-      enter(scene);
+  for (shell::GameKey k : shell::kGameKeys) {
+    std::string scene = shell::gameSceneName(shell::keyName(k));
+    std::vector<nlohmann::json> places;
+    auto upTo = [&](int n) {
+      for (int p = 1; p <= n; ++p) places.push_back(p);
+    };
+    switch (k) {
+      case shell::GameKey::colors:
+        for (const views::ColorLevel& l : views::kColorLevels) places.push_back(std::string(l.name));
+        break;
+      case shell::GameKey::letters: upTo(views::SceneLetters::kSteps); break;
+      case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
+      case shell::GameKey::tracing: upTo(views::SceneTracing::kLevelCount); break;
+      case shell::GameKey::shapes: upTo(views::SceneShapes::kStepCount); break;
+      default:
+        if (auto seq = views::loadLevelSequence(scene.substr(6)))
+          for (size_t i = 0; i < seq->size(); ++i)
+            if (views::stepKind((*seq)[i]) == views::StepKind::Picture) places.push_back(int(i) + 1);
+    }
+    for (const nlohmann::json& place : places) {
+      // By way of the menu: a game that is left writes its own place back into its record. A level
+      // loads its sheets as it is entered; what it draws is let go again (see the checks).
+      pf::scenes().changeScene(shell::SceneMainMenu::kName);
+      monkey.runFrames(1);
+      shell::app().progress(k).lvl = place;
+      pf::scenes().changeScene(scene);
+      monkey.runFrames(20);
     }
   }
   if (auto sets = pieces::PuzzleSets::load()) {
@@ -357,7 +374,7 @@ SoakReport runSoak(const SoakOptions& o) {
     monkey.runFrames(60);
     host.render();
     pf::scenes().closeOverlay(pf::Effect::Fade, 150);
-    warmPictureGames(host, monkey, enter);
+    warmEveryLevel(host, monkey);
     warmByPlaying(host, o.seed, monkey.afterFrame);
     settle();
     auto entries = [&] {
