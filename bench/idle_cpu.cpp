@@ -1,6 +1,6 @@
 // The window app's own CPU time over wall time, for ten seconds of a screen that stands still (the main
-// menu, the parent zone) and of one with a pulsing button (the mid-game overlay), with the renderer SDL
-// picks and with its software renderer. Runs under a display server: scripts/bench starts it in Xvfb.
+// menu, the parent zone) and of one with a pulsing button (the mid-game overlay), with the renderer the
+// app picks, with SDL's software renderer and with OpenGL named by the user. Runs under a display server: scripts/bench starts it in Xvfb.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +36,10 @@ struct Screen {
 struct Renderer {
   const char* name;
   const char* label;
-} kRenderers[] = {{"", "renderer SDL picks"}, {"software", "software renderer"}};
+} kRenderers[] = {{"", "renderer the app picks"},
+                  {"software", "software renderer"},
+                  // The app leaves OpenGL on a processor rasteriser for the software renderer unless told.
+                  {"opengl", "OpenGL named by the user"}};
 
 // The app on the screen, until it is told to end.
 int child(const std::string& screen) {

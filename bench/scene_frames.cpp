@@ -1,7 +1,8 @@
 // Frame time per screen in the software renderer at three screen sizes: the update step (scene
-// requests, services, timers, transitions, per-frame listeners) and the whole frame (update and a full
-// redraw), median and 99th percentile over ten seconds from the request to enter the screen. Beside
-// them, how many of those frames changed the screen, that is, how many the window would present.
+// requests, services, timers, transitions, per-frame listeners) and the whole frame (update, then what
+// the window does: drawing what changed and presenting it), median and 99th percentile over ten
+// seconds from the request to enter the screen. Beside them, how many of those frames changed the
+// screen, that is, how many the window would present.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         auto t0 = Clock::now();
         app.host->frames(1);
         auto t1 = Clock::now();
-        app.host->render();
+        app.host->drawIfChanged();
         auto t2 = Clock::now();
         update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());

@@ -254,6 +254,11 @@ void Group::draw(RenderContext& rc, const Affine& toContent, double a) {
   }
 }
 
+void Group::keepResources(RenderContext& rc) {
+  for (auto& c : children_)
+    if (c->isVisible && c->alpha > 0) c->keepResources(rc);
+}
+
 void Group::addDrawnState(StateHash& h) const {
   DisplayObject::addDrawnState(h);
   h.add(refX_);

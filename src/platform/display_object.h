@@ -76,6 +76,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Geometry. Local space is the object's own units (a group: its children's space).
   virtual Bounds localBounds() const = 0;
+  // Everything draw() may touch, in local units: the bounds and what a stroke adds around them.
+  virtual Bounds drawnBounds() const { return localBounds(); }
   Affine localTransform() const;       // local -> parent
   Affine contentTransform() const;     // local -> content
   Bounds contentBounds() const;
@@ -87,6 +89,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   virtual bool hitTest(Point local) const { return localBounds().contains(local); }
   virtual void draw(RenderContext& rc, const Affine& toContent, double alpha) = 0;
+  // In a frame that shows the object without drawing it (it lies in a kept backdrop): keeps what its
+  // drawing needs loaded, as a draw would.
+  virtual void keepResources(RenderContext&) {}
   virtual const char* typeName() const = 0;
   // Adds everything draw() reads: every class that draws state of its own adds it here too.
   virtual void addDrawnState(StateHash& h) const;
@@ -127,6 +132,7 @@ class Group : public DisplayObject {
   Bounds localBounds() const override;
   bool hitTest(Point local) const override;
   void draw(RenderContext& rc, const Affine& toContent, double alpha) override;
+  void keepResources(RenderContext& rc) override;
   const char* typeName() const override { return "group"; }
   void addDrawnState(StateHash& h) const override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/damage.h"
 #include "platform/render_context.h"
 #include "platform/services.h"
 
@@ -73,6 +74,55 @@ void Engine::render(RenderContext& rc) {
   rc.frameBegin(now_);
   stage_->draw(rc, stage_->localTransform(), stage_->alpha);
   rc.flush();
+}
+
+bool Engine::render(RenderContext& rc, const DrawPlan& plan) {
+  SDL_Renderer* r = rc.renderer();
+  rc.frameBegin(now_);
+  auto* group = dynamic_cast<Group*>(plan.root);
+  bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && group && plan.topIndex < group->numChildren();
+  auto drawChild = [&](size_t i) {
+    const ObjectPtr& c = group->child(i);
+    if (c->isVisible && c->alpha > 0) c->draw(rc, plan.rootTransform * c->localTransform(), c->alpha);
+  };
+  bool made = false;
+  if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
+    made = rc.beginBackdrop();
+    if (made) {
+      for (size_t i = 0; i < plan.topIndex; ++i) drawChild(i);
+      rc.endBackdrop();
+    }
+    backdrop = made;
+  }
+  // What lies in the backdrop is shown without being drawn; its pictures stay loaded all the same.
+  if (backdrop)
+    for (size_t i = 0; i < plan.topIndex; ++i)
+      if (group->child(i)->isVisible && group->child(i)->alpha > 0) group->child(i)->keepResources(rc);
+  auto drawPart = [&](const SDL_Rect* box) {
+    if (backdrop) {
+      SDL_Rect all{0, 0, 0, 0};
+      SDL_GetRendererOutputSize(r, &all.w, &all.h);
+      rc.copyBackdrop(box ? *box : all);
+      for (size_t i = plan.topIndex; i < group->numChildren(); ++i) drawChild(i);
+    } else {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      if (box) SDL_RenderFillRect(r, box);
+      else SDL_RenderClear(r);
+      if (plan.root) plan.root->draw(rc, plan.rootTransform, 1.0);
+    }
+    rc.flush();
+  };
+  if (plan.full) {
+    drawPart(nullptr);
+    return made;
+  }
+  for (const SDL_Rect& box : plan.rects) {
+    rc.setClip(&box);
+    drawPart(&box);
+  }
+  rc.setClip(nullptr);
+  return made;
 }
 
 void Engine::objectRemoved(DisplayObject* obj) {

@@ -15,6 +15,7 @@
 namespace pf {
 
 class RenderContext;
+struct DrawPlan;
 struct Services;
 
 // The engine of one app run: the display tree, the clock, timers, transitions, input and scenes.
@@ -53,6 +54,9 @@ class Engine {
   // One frame at the given time: scene requests, services, timers, transitions, per-frame listeners.
   void frame(double nowMs);
   void render(RenderContext& rc);
+  // Draws what the plan asks (all, or only its rectangles, each cleared first) into the target.
+  // Returns whether it made the backdrop the plan asked for.
+  bool render(RenderContext& rc, const DrawPlan& plan);
   // The first time at which frame() has work: a scene request or fade, a per-frame listener, a running
   // transition, or now(); else the first timer, transition delay or service notice due; infinity when
   // only input can bring work. A frame before it would change nothing, so a host may leave it out.

@@ -55,7 +55,24 @@ bool FrameLoop::drawIfChanged() {
   for (double v : {d.contentScale(), d.screenOriginX(), d.screenOriginY()}) h.add(v);
   h.add(uint64_t(d.pixelWidth()) << 32 | uint64_t(d.pixelHeight()));
   if (!invalid_ && presents_ > 0 && h.value() == drawnState_) return false;
-  if (rc_) engine_.render(*rc_);
+  if (rc_) {
+    // The screen is kept in a canvas from frame to frame; only what changed is drawn again.
+    bool fresh = false;
+    if (rc_->beginCanvas(fresh)) {
+      if (invalid_ || fresh) damage_.backdropLost();
+      plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
+      bool made = engine_.render(*rc_, plan_);
+      if (plan_.backdrop == DrawPlan::Backdrop::Make) {
+        if (made) damage_.backdropReady(plan_.underState);
+        else plan_.backdrop = DrawPlan::Backdrop::None;
+      }
+      rc_->presentCanvas(plan_.dim);
+    } else {
+      damage_.forget();
+      plan_ = DrawPlan{};
+      engine_.render(*rc_);
+    }
+  }
   if (present_) present_();
   drawnState_ = h.value();
   invalid_ = false;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/damage.h"
+
 namespace pf {
 
 class Engine;
@@ -33,6 +35,8 @@ class FrameLoop {
   // The number of the last frame run or left out.
   uint64_t frame() const { return frame_; }
   uint64_t presents() const { return presents_; }
+  // The plan of the last frame drawn.
+  const DrawPlan& lastPlan() const { return plan_; }
 
  private:
   uint64_t slotAtOrAfter(double ms) const;
@@ -43,6 +47,8 @@ class FrameLoop {
   uint64_t frame_ = 0;
   uint64_t presents_ = 0;
   uint64_t drawnState_ = 0;
+  DamageTracker damage_;
+  DrawPlan plan_;
   bool invalid_ = true;
   bool poked_ = false;
   bool ranSinceDraw_ = false;

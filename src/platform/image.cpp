@@ -63,6 +63,8 @@ void ImageObject::addDrawnState(StateHash& h) const {
   h.add(uint64_t(frame_));
 }
 
+void ImageObject::keepResources(RenderContext& rc) { rc.keep(path_); }
+
 void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   TexturePtr t = rc.picture(path_);
   if (!t || width <= 0 || height <= 0) return;

@@ -53,6 +53,7 @@ class ImageObject : public DisplayObject {
   void setProp(Prop p, double v) override;
   Bounds localBounds() const override { return {-width / 2, -height / 2, width / 2, height / 2, false}; }
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
+  void keepResources(RenderContext& rc) override;
   const char* typeName() const override { return sheet_ ? "sprite" : "image"; }
   void addDrawnState(StateHash& h) const override;
 

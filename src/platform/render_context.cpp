@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/display.h"
@@ -27,6 +29,7 @@ RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display
 }
 
 RenderContext::~RenderContext() {
+  dropCanvas();
   dropPrepared();
   cache_.clear();
 }
@@ -34,6 +37,97 @@ RenderContext::~RenderContext() {
 void RenderContext::clearCache() {
   cache_.clear();
   dropPrepared();
+  dropCanvas();
+}
+
+void RenderContext::dropCanvas() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
+  canvas_ = backdrop_ = nullptr;
+  canvasW_ = canvasH_ = 0;
+}
+
+bool RenderContext::beginCanvas(bool& fresh) {
+  fresh = false;
+  if (!r_ || !SDL_RenderTargetSupported(r_)) return false;
+  SDL_SetRenderTarget(r_, nullptr);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (!canvas_ || w != canvasW_ || h != canvasH_) {
+    dropCanvas();
+    canvas_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!canvas_) return false;
+    canvasW_ = w;
+    canvasH_ = h;
+    fresh = true;
+  }
+  if (SDL_SetRenderTarget(r_, canvas_) != 0) {
+    dropCanvas();
+    return false;
+  }
+  return true;
+}
+
+bool RenderContext::beginBackdrop() {
+  if (!canvas_) return false;
+  flush();
+  if (!backdrop_) backdrop_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+  if (!backdrop_ || SDL_SetRenderTarget(r_, backdrop_) != 0) return false;
+  clipOn_ = false;
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  return true;
+}
+
+void RenderContext::endBackdrop() {
+  flush();
+  SDL_SetRenderTarget(r_, canvas_);
+}
+
+void RenderContext::copyBackdrop(const SDL_Rect& r) {
+  if (!backdrop_) return;
+  flush();
+  SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, backdrop_, &r, &r);
+}
+
+void RenderContext::setClip(const SDL_Rect* r) {
+  flush();
+  clipOn_ = r != nullptr;
+  if (r) clip_ = *r;
+  SDL_RenderSetClipRect(r_, r);
+}
+
+void RenderContext::presentCanvas(double dim) {
+  setClip(nullptr);
+  SDL_SetRenderTarget(r_, nullptr);
+  if (!canvas_) return;
+  auto k = static_cast<Uint8>(std::lround(std::clamp(dim, 0.0, 1.0) * 255));
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  if (!software_ || k == 255) {
+    SDL_SetTextureColorMod(canvas_, k, k, k);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+    return;
+  }
+  // The software renderer multiplies colours pixel by pixel several times slower than it blends a
+  // picture of one colour with one alpha: the same dimming as black laid over at 1 - dim.
+  SDL_SetTextureColorMod(canvas_, 255, 255, 255);
+  SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+  SDL_Rect all{0, 0, canvasW_, canvasH_};
+  if (SDL_Texture* black = solidColour(SDL_Color{0, 0, 0, 255}, canvasW_, canvasH_)) {
+    SDL_SetTextureBlendMode(black, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(black, Uint8(255 - k));
+    SDL_RenderCopy(r_, black, nullptr, &all);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, Uint8(255 - k));
+    SDL_RenderFillRect(r_, &all);
+  }
+}
+
+void RenderContext::restoreTarget(SDL_Texture* target) {
+  SDL_SetRenderTarget(r_, target);
+  if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
 void RenderContext::dropPrepared() {
@@ -232,7 +326,7 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (!p.tex) {
-    if (++p.asked < 2) return false;
+    if (p.askedInFrames() < 2) return false;
     SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!made) return false;
     flush();
@@ -251,7 +345,7 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
     if (aligned && !upright) v[2].position.x += 0.01f;
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
-    SDL_SetRenderTarget(r_, target);
+    restoreTarget(target);
     SDL_SetTextureBlendMode(t.tex, before);
     p.tex = made;
     preparedBytes_ += bytes;
@@ -294,8 +388,12 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
   // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
   bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
+  // SDL scales a picture cut by the clip from a rounded part of it, a pixel off from the picture drawn
+  // whole: where a frame draws part of the screen again, a picture cut by it is copied at its size.
+  SDL_Rect inClip;
+  bool cut = clipOn_ && !(SDL_IntersectRect(&dst, &clip_, &inClip) && SDL_RectEquals(&inClip, &dst));
   if (src.w != dst.w || src.h != dst.h || faded) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded, cut)) {
       use = p;
       from = nullptr;
     }
@@ -315,13 +413,28 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   return true;
 }
 
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
+void RenderContext::keep(const std::string& path) {
+  auto it = cache_.find(path + "#" + std::to_string(display_.twinFactor()));
+  if (it == cache_.end()) return;
+  it->second.lastUsedFrame = frames_;
+  if (it->second.texture) keep(*it->second.texture);
+}
+
+void RenderContext::keep(const Texture& t) {
+  PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
+  first.turned.fill(INT_MIN);
+  for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id; ++it)
+    it->second.lastFrame = frames_;
+}
+
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
+                                     bool now) {
   Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  if ((p.askedInFrames() < 2 && !now) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
@@ -331,7 +444,7 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   SDL_SetRenderTarget(r_, made);
   SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r_, t.tex, &src, nullptr);
-  SDL_SetRenderTarget(r_, target);
+  restoreTarget(target);
   SDL_SetTextureBlendMode(t.tex, mode);
   p.tex = made;
   preparedBytes_ += bytes;
@@ -344,7 +457,7 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   p.lastFrame = frames_;
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (++p.asked < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(r_);
@@ -352,7 +465,7 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
   SDL_RenderClear(r_);
-  SDL_SetRenderTarget(r_, target);
+  restoreTarget(target);
   p.tex = made;
   preparedBytes_ += bytes;
   return made;

@@ -48,9 +48,30 @@ class RenderContext {
   // that memory follows what the screens show; a still screen, which draws nothing, keeps its own.
   TexturePtr picture(const std::string& path);
   static constexpr uint64_t kUnusedFrames = 180;
+  // A frame shows these without drawing them: they and their prepared copies stay as if drawn.
+  void keep(const std::string& path);
+  void keep(const Texture& t);
   // A texture made from a surface the caller owns (text); not cached.
   TexturePtr fromSurface(SDL_Surface* s);
   void clearCache();
+
+  // The screen kept from frame to frame, so that a frame draws only what changed: drawing goes into it
+  // between beginCanvas and presentCanvas. False when the renderer cannot draw into a picture; `fresh`
+  // when it was just made (or remade for a new size) and holds nothing yet.
+  bool beginCanvas(bool& fresh);
+  // Keeps drawing inside r (screen pixels); nullptr lifts that.
+  void setClip(const SDL_Rect* r);
+  // Copies the canvas onto the screen with its colours times dim, as a fade through black shows it.
+  void presentCanvas(double dim);
+  // The backdrop: a second kept screen of what lies under the top layer. beginBackdrop makes it (if
+  // needed) and draws into it, cleared; endBackdrop goes back to the canvas. False when it cannot be made.
+  bool beginBackdrop();
+  void endBackdrop();
+  // Copies the backdrop's part r (screen pixels) onto the canvas.
+  void copyBackdrop(const SDL_Rect& r);
+  // The canvas's pixel layout: the screen's own makes the copy onto it a plain copy. The headless host
+  // keeps ARGB8888, its screen's, so that drawing into the canvas blends exactly as onto the screen.
+  Uint32 canvasFormat = SDL_PIXELFORMAT_ARGB8888;
 
   // A batch as handed to SDL_RenderGeometry; benchmarks record them to replay on bare SDL.
   struct Batch {
@@ -73,10 +94,14 @@ class RenderContext {
   // on screen. False when the quad is turned, mirrored or not on the software renderer.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
+  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool now = false);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   void dropPrepared();
+  // Back to the target drawn into before a copy was prepared, with its clip (a switch of target
+  // forgets it).
+  void restoreTarget(SDL_Texture* target);
+  void dropCanvas();
 
   // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
   // once it was asked for twice; a size that changes every frame, as in a pulse, is drawn scaled.
@@ -90,7 +115,15 @@ class RenderContext {
   struct Prepared {
     SDL_Texture* tex = nullptr;
     uint64_t lastFrame = 0;
-    int asked = 0;
+    int asked = 0;  // in how many frames; a frame drawn in several parts asks once
+    uint64_t askedFrame = 0;
+    int askedInFrames() {
+      if (askedFrame != lastFrame) {
+        askedFrame = lastFrame;
+        ++asked;
+      }
+      return asked;
+    }
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
   };
   std::map<PreparedKey, Prepared> prepared_;
@@ -98,6 +131,11 @@ class RenderContext {
   uint64_t frames_ = 0;
   uint64_t nextTextureId_ = 1;
   bool software_ = false;
+  SDL_Texture* canvas_ = nullptr;
+  SDL_Texture* backdrop_ = nullptr;
+  int canvasW_ = 0, canvasH_ = 0;
+  SDL_Rect clip_{};
+  bool clipOn_ = false;
 
   SDL_Renderer* r_;
   const Display& display_;

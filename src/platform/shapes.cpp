@@ -68,6 +68,11 @@ void RectObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   if (strokeWidth > 0 && stroke.a > 0) strokeBox(rc, m, width, height, strokeWidth, toSdl(stroke, alpha));
 }
 
+Bounds RectObject::drawnBounds() const {
+  double s = strokeWidth > 0 ? strokeWidth / 2 : 0;
+  return {-width / 2 - s, -height / 2 - s, width / 2 + s, height / 2 + s, false};
+}
+
 void RectObject::addDrawnState(StateHash& h) const {
   DisplayObject::addDrawnState(h);
   for (double v : {width, height, strokeWidth}) h.add(v);
@@ -126,6 +131,18 @@ void CircleObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   }
 }
 
+Bounds CircleObject::drawnBounds() const {
+  double rx = width / 2, ry = height / 2;
+  if (strokeWidth > 0) {
+    // As draw() widens the ring: both radii by the larger one's share of the stroke.
+    double big = std::max(1e-9, std::max(rx, ry));
+    double k = (std::max(rx, ry) + strokeWidth / 2) / big;
+    rx = std::max(rx, rx * k);
+    ry = std::max(ry, ry * k);
+  }
+  return {-rx, -ry, rx, ry, false};
+}
+
 void CircleObject::addDrawnState(StateHash& h) const {
   DisplayObject::addDrawnState(h);
   for (double v : {width, height, strokeWidth}) h.add(v);
@@ -169,6 +186,17 @@ Bounds LineObject::localBounds() const {
   for (auto& p : points) {
     b.add(Point{p.x - h, p.y - h});
     b.add(Point{p.x + h, p.y + h});
+  }
+  return b;
+}
+
+// Each segment is drawn as a band widened by half the width at both ends, so a corner lies up to half a
+// width times the square root of two from its point.
+Bounds LineObject::drawnBounds() const {
+  Bounds b;
+  for (auto& p : points) {
+    b.add(Point{p.x - width, p.y - width});
+    b.add(Point{p.x + width, p.y + width});
   }
   return b;
 }

@@ -19,6 +19,7 @@ class RectObject : public DisplayObject {
   double getProp(Prop p) const override;
   void setProp(Prop p, double v) override;
   Bounds localBounds() const override { return {-width / 2, -height / 2, width / 2, height / 2, false}; }
+  Bounds drawnBounds() const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "rect"; }
   void addDrawnState(StateHash& h) const override;
@@ -36,6 +37,7 @@ class CircleObject : public DisplayObject {
   double getProp(Prop p) const override;
   void setProp(Prop p, double v) override;
   Bounds localBounds() const override { return {-width / 2, -height / 2, width / 2, height / 2, false}; }
+  Bounds drawnBounds() const override;
   bool hitTest(Point p) const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "circle"; }
@@ -54,6 +56,7 @@ class LineObject : public DisplayObject {
   double getProp(Prop p) const override;
   void setProp(Prop p, double v) override;
   Bounds localBounds() const override;
+  Bounds drawnBounds() const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   const char* typeName() const override { return "line"; }
   void addDrawnState(StateHash& h) const override;

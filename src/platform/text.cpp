@@ -91,6 +91,10 @@ void TextObject::addDrawnState(StateHash& h) const {
   h.add(uint64_t(align_));
 }
 
+void TextObject::keepResources(RenderContext& rc) {
+  if (tex_ && texOwner_ == &rc) rc.keep(*tex_);
+}
+
 void TextObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   measure();
   if (w_ <= 0 || h_ <= 0) return;

@@ -25,6 +25,7 @@ class TextObject : public DisplayObject {
 
   Bounds localBounds() const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
+  void keepResources(RenderContext& rc) override;
   const char* typeName() const override { return "text"; }
   void addDrawnState(StateHash& h) const override;
 

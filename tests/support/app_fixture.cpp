@@ -60,6 +60,7 @@ void AppFixture::start(const StartOptions& options) {
 void AppFixture::writeUserData(const nlohmann::json& record) { docs_.put("userData.json", record.dump()); }
 
 bool AppFixture::waitFor(const std::function<bool()>& condition, double maxMs, double stepMs) {
+  ++actions_;
   for (double waited = 0; !condition(); waited += stepMs) {
     if (waited >= maxMs) return false;
     host_->advance(stepMs);
@@ -105,11 +106,19 @@ void AppFixture::tapOn(const std::string& name) {
   tap(centreOf(o));
 }
 
+void AppFixture::touch(int finger, pf::TouchPhase phase, pf::Point p) {
+  ++actions_;
+  host_->touch(finger, phase, p.x, p.y);
+  host_->advance(1000.0 / 60);
+}
+
 void AppFixture::drag(pf::Point from, pf::Point to, double ms, int finger) {
+  ++actions_;
   host_->drag(from.x, from.y, to.x, to.y, ms, finger);
 }
 
 void AppFixture::back() {
+  ++actions_;
   host_->key("back", "down");
   host_->key("back", "up");
 }
@@ -120,7 +129,7 @@ std::string AppFixture::overlay() const { return host_->engine().scenes().overla
 double AppFixture::contentWidth() const { return host_->engine().display().contentWidth(); }
 double AppFixture::contentHeight() const { return host_->engine().display().contentHeight(); }
 
-void AppFixture::openGame(const std::string& key) {
+void AppFixture::tapGameButton(const std::string& key) {
   ASSERT_TRUE(waitForScene("SceneMainMenu")) << "not on the menu";
   std::string name = "ButtonMenu:" + key;
   double w = contentWidth();
@@ -135,6 +144,10 @@ void AppFixture::openGame(const std::string& key) {
     advance(1500);
   }
   tapOn(name);
+}
+
+void AppFixture::openGame(const std::string& key) {
+  ASSERT_NO_FATAL_FAILURE(tapGameButton(key));
   std::string sceneName = "views.Scene" + key;
   sceneName[11] = static_cast<char>(std::toupper(static_cast<unsigned char>(sceneName[11])));
   ASSERT_TRUE(waitForScene(sceneName)) << "the game " << key << " did not open; now on " << scene();

@@ -42,7 +42,10 @@ class AppFixture : public ::testing::Test {
   void writeUserData(const nlohmann::json& record);
 
   pf::HeadlessHost& host() { return *host_; }
-  void advance(double ms) { host_->advance(ms); }
+  void advance(double ms) {
+    ++actions_;
+    host_->advance(ms);
+  }
   // Advances in steps of `stepMs` until the condition holds or `maxMs` have passed; returns whether it holds.
   bool waitFor(const std::function<bool()>& condition, double maxMs, double stepMs = 1000.0 / 60);
   // Waits until the scene is current and no fade is running.
@@ -57,7 +60,12 @@ class AppFixture : public ::testing::Test {
   pf::Point centreOf(const pf::ObjectPtr& obj) const;
   pf::Point centreOf(const std::string& name) const;
 
-  void tap(pf::Point p, double holdMs = 50) { host_->tap(p.x, p.y, holdMs); }
+  void tap(pf::Point p, double holdMs = 50) {
+    ++actions_;
+    host_->tap(p.x, p.y, holdMs);
+  }
+  // One touch event of a finger, then a frame.
+  void touch(int finger, pf::TouchPhase phase, pf::Point p);
   // Fails the test when no object has the name.
   void tapOn(const std::string& name);
   void drag(pf::Point from, pf::Point to, double ms = 300, int finger = 1);
@@ -67,7 +75,9 @@ class AppFixture : public ::testing::Test {
 
   std::string scene() const;
   std::string overlay() const;
-  // From the menu: scrolls the shelf until the game's button is in sight, taps it and waits for the game.
+  // From the menu: scrolls the shelf until the game's button is in sight and taps it.
+  void tapGameButton(const std::string& key);
+  // The same, then waits for the game.
   void openGame(const std::string& key);
   // The home button of a game or overlay, then the menu.
   void goHome();
@@ -85,11 +95,14 @@ class AppFixture : public ::testing::Test {
   std::vector<std::string> leftoversAtHome();
 
   const testsupport::TempFolder& documents() const { return docs_; }
+  // What the child has done so far, across restarts: taps, drags, touches, key presses and waits.
+  int actions() const { return actions_; }
   double contentWidth() const;
   double contentHeight() const;
 
  private:
   StartOptions options_;
+  int actions_ = 0;
   testsupport::TempFolder docs_;
   std::unique_ptr<pf::HeadlessHost> host_;
   // What the menu runs just after start-up.

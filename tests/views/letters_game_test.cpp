@@ -7,6 +7,7 @@
 #include "pieces/matching_tile.h"
 #include "platform/engine.h"
 #include "support/app_fixture.h"
+#include "support/game_play.h"
 #include "views/scene_letters.h"
 
 namespace {
@@ -20,23 +21,9 @@ class LettersGame : public apptest::AppFixture {
   views::SceneLetters* game() {
     return dynamic_cast<views::SceneLetters*>(host().engine().scenes().currentScene().get());
   }
-  std::shared_ptr<LetterPuzzle> puzzle() {
-    for (auto& o : findAllNamed("LetterPuzzle "))
-      if (auto p = std::dynamic_pointer_cast<LetterPuzzle>(o); p && !p->removed()) return p;
-    return nullptr;
-  }
-  std::vector<pf::ObjectPtr> tiles() {
-    std::vector<pf::ObjectPtr> out;
-    for (auto& o : findAllNamed("tile "))
-      if (isShown(o) && o->alpha == 1) out.push_back(o);
-    return out;
-  }
-  static pf::ObjectPtr half(const pf::ObjectPtr& tile, const char* which) {
-    auto g = std::dynamic_pointer_cast<pf::Group>(tile);
-    for (auto& c : g->children())
-      if (c->name == which) return c;
-    return nullptr;
-  }
+  std::shared_ptr<LetterPuzzle> puzzle() { return apptest::play::letterPuzzle(*this); }
+  std::vector<pf::ObjectPtr> tiles() { return apptest::play::letterTiles(*this); }
+  static pf::ObjectPtr half(const pf::ObjectPtr& tile, const char* which) { return apptest::play::tileHalf(tile, which); }
 
   void openAt(const nlohmann::json& lvl) {
     start();
@@ -48,32 +35,8 @@ class LettersGame : public apptest::AppFixture {
     openGame("letters");
   }
 
-  // The letter of the step on screen, from its puzzle coming up to its tile joined.
-  void playLetter(const std::string& l) {
-    ASSERT_TRUE(waitFor([&] { return puzzle() && puzzle()->stage() == LetterPuzzle::Stage::Active; }, 4000)) << l;
-    auto p = puzzle();
-    EXPECT_EQ(p->name, "LetterPuzzle " + l);
-    tap({15, 15});
-    advance(100 + 2000);
-    ASSERT_EQ(p->stage(), LetterPuzzle::Stage::Broken) << l;
-    const pf::Point centre = p->localToContent({0, 0});
-    for (const auto& piece : p->pieces())
-      drag(centreOf(piece.img), {centre.x + piece.dest.x, centre.y + piece.dest.y}, 200);
-    ASSERT_TRUE(waitFor([&] { return p->stage() == LetterPuzzle::Stage::Done; }, 3500)) << l << ": not rebuilt";
-    joinAll(1);
-  }
-
-  // Waits for the step's tiles and their intro, then joins each one.
-  void joinAll(size_t count) {
-    ASSERT_TRUE(waitFor([&] { return tiles().size() == count; }, 4000)) << "tiles did not come";
-    advance(1100);
-    for (auto& tile : tiles()) {
-      auto left = half(tile, "tileLeft"), right = half(tile, "tileRight");
-      const double s = right->xScale;
-      drag({right->x, right->y}, {left->x + 100 * s, left->y}, 200);
-      advance(500);
-    }
-  }
+  void playLetter(const std::string& l) { apptest::play::playLetter(*this, l); }
+  void joinAll(size_t count) { apptest::play::joinLetterTiles(*this, count); }
 
   nlohmann::json stored() { return storedProgress("letters"); }
 };

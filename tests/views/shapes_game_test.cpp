@@ -9,12 +9,7 @@ namespace {
 class ShapesGameTest : public PictureGameTest {
  protected:
   static constexpr const char* kScene = "views.SceneShapes";
-  // Dismisses the intro of the kind once it is up.
-  void passIntro(const std::string& kind) {
-    ASSERT_TRUE(waitFor([&] { return isShown(find("intro " + kind)); }, 3000)) << "no " << kind << " intro";
-    tap({contentWidth() / 2, contentHeight() / 2});
-    advance(1100);
-  }
+  void passIntro(const std::string& kind) { apptest::play::passShapesIntro(*this, kind); }
   std::shared_ptr<views::SceneShapes> game() {
     return std::dynamic_pointer_cast<views::SceneShapes>(pf::scenes().currentScene());
   }

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/shapes.h"
 #include "support/app_fixture.h"
+#include "support/game_play.h"
 #include "views/tracing_levels.h"
 
 namespace {
@@ -25,73 +23,17 @@ class TracingGame : public apptest::AppFixture {
   void startOn(const std::string& device, std::optional<json> storedLvl = std::nullopt) {
     if (storedLvl) writeUserData({{"dataVersion", "2.0"}, {"tracingProgress", *storedLvl}});
     start({.device = device});
-    std::ifstream in(std::string(std::getenv("LL_RESOURCES")) + "/data/tracingLevels.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    levels_ = tr::parseTracingLevels(json::parse(text.str()));
-    ASSERT_EQ(levels_.size(), 15u);
+    ASSERT_EQ(levels().size(), 15u);
   }
 
-  // The stroke's course in content units, a few units apart, from its start to its end.
-  std::vector<pf::Point> course(const std::string& level, int stroke) {
-    tr::TracingStroke s = levels_.at(level).lines.at(stroke - 1);
-    const double w = contentWidth(), h = contentHeight(), k = tr::canvasScale(w, h);
-    std::vector<pf::Point> out;
-    if (s.type == tr::TracingStroke::Type::Straight) {
-      tr::Vec b = tr::designToContent({s.beg_x, s.beg_y}, w, h, k), e = tr::designToContent({s.end_x, s.end_y}, w, h, k);
-      const int n = static_cast<int>(std::ceil(std::hypot(e.x - b.x, e.y - b.y) / 4));
-      for (int i = 0; i <= n; ++i) {
-        tr::Vec p = tr::linePoint(b.x, b.y, e.x, e.y, static_cast<double>(i) / n);
-        out.push_back({p.x, p.y});
-      }
-    } else {
-      tr::completeSpline(s, w, h, k);
-      const int n = static_cast<int>(std::ceil(s.len / 3));
-      for (int i = 0; i <= n; ++i) {
-        tr::Vec p = tr::splinePoint(s.pts, static_cast<double>(i) / n);
-        out.push_back({p.x, p.y});
-      }
-    }
-    return out;
-  }
-
-  pf::Point pointer() {
-    pf::ObjectPtr p = find("pointer");
-    return p ? pf::Point{p->x, p->y} : pf::Point{-1e9, -1e9};
-  }
-
-  // Stroke k can be traced once its ink caps are made.
-  bool waitForStroke(int k) {
-    return waitFor([&] { return isShown(find("inkCap_b_" + std::to_string(k))); }, 15000);
-  }
-
-  void move(int finger, pf::Point p) {
-    host().touch(finger, pf::TouchPhase::Moved, p.x, p.y);
-    advance(kFrame);
-  }
-
-  // Down on the pointer, along the course, on past the end until the pointer gets there, then up.
-  void traceStroke(const std::string& level, int k) {
-    ASSERT_TRUE(waitForStroke(k)) << level << " stroke " << k << " never became ready";
-    std::vector<pf::Point> c = course(level, k);
-    pf::Point start = pointer();
-    ASSERT_LT(std::hypot(start.x - c.front().x, start.y - c.front().y), 1e-6) << "the pointer waits at the start";
-    host().touch(1, pf::TouchPhase::Began, start.x, start.y);
-    advance(kFrame);
-    for (const pf::Point& p : c) move(1, p);
-    // Held a little beyond the end, the pointer arrives over a few events as it slows down.
-    pf::Point a = c[c.size() - 2], e = c.back();
-    double len = std::hypot(e.x - a.x, e.y - a.y);
-    pf::Point beyond{e.x + (e.x - a.x) / len * 15, e.y + (e.y - a.y) / len * 15};
-    for (int i = 0; i < 40 && std::hypot(pointer().x - e.x, pointer().y - e.y) > 1e-6; ++i) move(1, beyond);
-    EXPECT_LT(std::hypot(pointer().x - e.x, pointer().y - e.y), 1e-6) << level << " stroke " << k << " not finished";
-    host().touch(1, pf::TouchPhase::Ended, beyond.x, beyond.y);
-    advance(kFrame);
-  }
-
-  void traceLevel(const std::string& level) {
-    for (int k = 1; k <= static_cast<int>(levels_.at(level).lines.size()); ++k) traceStroke(level, k);
-  }
+  const tr::LevelTable& levels() const { return finger_.levels(); }
+  std::vector<pf::Point> course(const std::string& level, int stroke) { return finger_.course(*this, level, stroke); }
+  pf::Point pointer() { return finger_.pointer(*this); }
+  bool waitForStroke(int k) { return finger_.waitForStroke(*this, k); }
+  void move(int finger, pf::Point p) { touch(finger, pf::TouchPhase::Moved, p); }
+  void traceStroke(const std::string& level, int k) { finger_.traceStroke(*this, level, k); }
+  void traceLevel(const std::string& level) { finger_.traceLevel(*this, level); }
+  std::string levelShown() { return finger_.levelShown(*this); }
 
   int keepGoingPlays() const {
     int n = 0;
@@ -113,20 +55,11 @@ class TracingGame : public apptest::AppFixture {
     return n;
   }
 
-  // The level on screen, by its faint picture.
-  std::string levelShown() {
-    auto clip = std::dynamic_pointer_cast<pf::ImageObject>(find("clip_bg"));
-    if (!clip) return "";
-    for (const auto& [name, l] : levels_)
-      if (l.clip_bg == clip->path()) return name;
-    return "?";
-  }
-
   bool waitForStored(int lvl) {
     return waitFor([&] { return storedProgress("tracing")["lvl"] == lvl; }, 20000);
   }
 
-  tr::LevelTable levels_;
+  apptest::play::TracingFinger finger_;
 };
 
 TEST_F(TracingGame, AChildTracesAllFifteenLevelsFromAFreshStart) {
@@ -226,7 +159,7 @@ TEST_F(TracingGame, GuidesGrowOnTimeAndThePointerComesToEachStroke) {
   for (int i = 1; i <= 2; ++i) {
     auto guide = std::dynamic_pointer_cast<pf::LineObject>(find("guide_" + std::to_string(i)));
     ASSERT_TRUE(guide);
-    const tr::TracingStroke& s = levels_.at("horizontal").lines[i - 1];
+    const tr::TracingStroke& s = levels().at("horizontal").lines[i - 1];
     tr::Vec b = tr::designToContent({s.beg_x, s.beg_y}, w, h, k), e = tr::designToContent({s.end_x, s.end_y}, w, h, k);
     const int n = tr::guideSteps(50 / std::hypot(e.x - b.x, e.y - b.y));
     EXPECT_EQ(guide->points.size(), static_cast<size_t>(2 + n + 4)) << i;

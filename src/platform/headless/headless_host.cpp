@@ -28,7 +28,10 @@ HeadlessHost::HeadlessHost(const ScreenSetup& s) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, d.pixelWidth(), d.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (renderer_) rc_ = std::make_unique<RenderContext>(renderer_, d);
-  loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { if (renderer_) SDL_RenderPresent(renderer_); }, false);
+  loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] {
+    if (renderer_) SDL_RenderPresent(renderer_);
+    if (afterPresent) afterPresent();
+  }, false);
   setLogSink([this](const std::string& line) { console_.push_back(line); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,15 @@ class HeadlessHost {
   // Draws and presents after every frame that changed the screen, as the window host does, instead
   // of only when asked (render, screenshot). presents() counts those frames.
   void setPresenting(bool on) { presenting_ = on; }
+  // Draws and presents, as after a frame with presenting on: only when the screen changed, and only
+  // what changed. Returns whether it presented.
+  bool drawIfChanged() { return loop_->drawIfChanged(); }
   uint64_t presents() const { return loop_->presents(); }
+  // Called after each of those presents; the screen's pixels are then in presented().
+  std::function<void()> afterPresent;
+  const SDL_Surface* presented() const { return surface_; }
+  // What the last of those frames drew again.
+  const DrawPlan& lastPlan() const { return loop_->lastPlan(); }
 
   void touch(int id, TouchPhase phase, double x, double y);
   // A press and a release at one point, holdMs apart.

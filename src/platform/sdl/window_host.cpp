@@ -29,6 +29,21 @@ std::string keyName(SDL_Keycode k) {
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   return n;
 }
+// Whether an OpenGL renderer runs on one of Mesa's rasterisers in the processor.
+bool rasterisedInSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString || !SDL_GL_GetCurrentContext()) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return false;
+  std::string n(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
 }  // namespace
 
 WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windowWidth, int windowHeight)
@@ -48,6 +63,9 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   if (!TTF_WasInit()) TTF_Init();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL's software renderer would otherwise hand each frame to OpenGL as a picture to upload, which
+  // costs more than the frame itself under a software OpenGL.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -55,6 +73,13 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
     return;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  // OpenGL drawn by the processor (a machine without a graphics driver, a virtual display) costs
+  // several times SDL's own software renderer for the same frames; a renderer the user named is kept.
+  const char* named = SDL_getenv("SDL_RENDER_DRIVER");
+  if (renderer_ && !(named && *named) && rasterisedInSoftware(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     log(std::string("Cannot make a renderer: ") + SDL_GetError());
@@ -74,6 +99,9 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   resize(w, h);
   rc_ = std::make_unique<RenderContext>(renderer_, d);
+  if (Uint32 f = SDL_GetWindowPixelFormat(window_); f != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_PACKED(f) &&
+                                                    SDL_BYTESPERPIXEL(f) == 4)
+    rc_->canvasFormat = f;
   loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { SDL_RenderPresent(renderer_); }, true);
   start_ = SDL_GetPerformanceCounter();
 }

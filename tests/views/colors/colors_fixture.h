@@ -7,6 +7,7 @@
 
 #include "pieces/matching_tile.h"
 #include "support/app_fixture.h"
+#include "support/game_play.h"
 #include "views/colors_levels.h"
 
 namespace colorstest {
@@ -26,37 +27,9 @@ class ColorsTest : public apptest::AppFixture {
   // Somewhere no picture, tile or button of the game lies.
   pf::Point emptySpot() const { return {contentWidth() / 2, 12}; }
 
-  std::vector<pieces::MatchingTilePtr> tiles() const {
-    std::vector<pieces::MatchingTilePtr> out;
-    for (auto& o : findAllNamed("tile "))
-      if (auto t = std::dynamic_pointer_cast<pieces::MatchingTile>(o); t && !t->joined() && !t->joining()) out.push_back(t);
-    return out;
-  }
+  std::vector<pieces::MatchingTilePtr> tiles() const { return apptest::play::colourTiles(*this); }
 
-  // Drags the left half into the join window of its right half.
-  void join(const pieces::MatchingTilePtr& t) {
-    auto& l = *t->leftHalf();
-    auto& r = *t->rightHalf();
-    drag({l.x, l.y}, {r.x - 100 * t->scale(), r.y}, 300, 2);
-    advance(500);
-  }
-
-  // Plays the level on screen to its end: a single colour from its introduction on (touch, wait for the
-  // pair, join it), a level of three pairs from its build on.
-  void finishLevel(bool singleColour) {
-    if (singleColour) {
-      ASSERT_TRUE(waitFor([&] { return !findAllNamed("burst ").empty(); }, 3000)) << "no introduction";
-      advance(300);
-      tap(emptySpot());
-      ASSERT_TRUE(waitFor([&] { return tiles().size() == 1 && isShown(tiles()[0]); }, 10000));
-    } else {
-      ASSERT_TRUE(waitFor([&] { return tiles().size() == 3 && isShown(tiles()[0]); }, 4000));
-    }
-    advance(1100);  // the halves' glide home
-    auto pairs = tiles();
-    for (auto& t : pairs) join(t);
-    for (auto& t : pairs) ASSERT_TRUE(t->joined()) << t->name << " did not join";
-  }
+  void finishLevel(bool singleColour) { apptest::play::finishColourLevel(*this, singleColour); }
 
   // When each play of the clip began, in host time.
   std::vector<double> playsOf(const std::string& path, double since = 0) const {

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/damage.h"
+#include "platform/image.h"
+#include "platform/render_context.h"
+#include "platform/shapes.h"
+#include "platform/text.h"
+#include "shell/scene_mid_game.h"
+#include "support/app_fixture.h"
+#include "support/host_fixture.h"
+
+using namespace pf;
+
+namespace {
+
+std::vector<uint32_t> pixels(const SDL_Surface* s) {
+  std::vector<uint32_t> out(size_t(s->w) * size_t(s->h));
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(out.data() + size_t(y) * size_t(s->w), static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                size_t(s->w) * 4);
+  return out;
+}
+
+// Draws the whole screen on a renderer of its own, whose copies of pictures are made in the same frames
+// as the host's.
+class WholeDraw {
+ public:
+  explicit WholeDraw(const Display& d) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, d.pixelWidth(), d.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    rc_ = std::make_unique<RenderContext>(renderer_, d);
+  }
+  ~WholeDraw() {
+    rc_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  const SDL_Surface* draw(Engine& e) {
+    e.render(*rc_);
+    SDL_RenderPresent(renderer_);
+    return surface_;
+  }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<RenderContext> rc_;
+};
+
+// Whether two pixels differ by more than the last bits of rounding: a picture drawn scaled and one
+// drawn from a copy prepared at that size, a translucent fill and a picture of its colour.
+bool differ(uint32_t a, uint32_t b) {
+  for (int k = 0; k < 24; k += 8)
+    if (std::abs(int((a >> k) & 255) - int((b >> k) & 255)) > 3) return true;
+  return false;
+}
+
+// The screen a frame presented (drawn in part over the frame before) must be the screen drawn whole.
+// Returns a description of the first difference, or nothing.
+std::string compareWithWholeDraw(HeadlessHost& host, WholeDraw& whole) {
+  std::vector<uint32_t> shown = pixels(host.presented());
+  const SDL_Surface* s = whole.draw(host.engine());
+  std::vector<uint32_t> expected = pixels(s);
+  size_t differing = 0, first = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (!differ(shown[i], expected[i])) continue;
+    if (differing++ == 0) first = i;
+  }
+  if (differing == 0) return {};
+  return std::to_string(differing) + " pixels differ, the first at (" + std::to_string(first % size_t(s->w)) +
+         ", " + std::to_string(first / size_t(s->w)) + ")";
+}
+
+class PartialRedrawTest : public HostTest {};
+
+struct Step {
+  const char* what;
+  std::function<void(Group& scene)> change;
+  bool inPart;  // drawn again in part, not whole
+};
+
+// A still screen changed one thing at a time, each after the last: every frame drawn in part must show
+// what a whole redraw shows, and the small changes must be drawn in part.
+TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWould) {
+  host->setPresenting(true);
+  WholeDraw whole(engine().display());
+  auto scene = Group::create("scene");
+  engine().stage()->insert(scene);
+  auto bg = RectObject::create(480, 320, Color{40, 90, 160, 255});
+  bg->setPosition(240, 160);
+  auto home = ImageObject::fromFile("gfx/main_menu/home.png", 60, 60);
+  home->setPosition(100, 100);
+  auto next = ImageObject::fromFile("gfx/main_menu/next.png", 60, 60);
+  next->setPosition(130, 110);  // overlaps the home picture
+  auto label = TextObject::create("Hello", "", 24);
+  label->setPosition(300, 60);
+  auto ring = CircleObject::create(30, Color{250, 200, 40, 255});
+  ring->strokeWidth = 6;
+  ring->stroke = Color{200, 30, 30, 255};
+  ring->setPosition(360, 220);
+  auto line = LineObject::create({20, 300}, {120, 260}, Color{255, 255, 255, 255}, 8);
+  auto box = RectObject::create(50, 30, Color{20, 200, 90, 200});
+  box->strokeWidth = 5;
+  auto inner = Group::create("inner");
+  inner->insert(box);
+  inner->setPosition(220, 250);
+  for (ObjectPtr o : std::vector<ObjectPtr>{bg, home, next, label, ring, line, inner}) scene->insert(o);
+  host->frames(1);
+  ASSERT_EQ(compareWithWholeDraw(*host, whole), "");
+
+  std::shared_ptr<RectObject> added;
+  const std::vector<Step> steps = {
+      {"a picture moves", [&](Group&) { home->x += 13; }, true},
+      {"a picture pulses", [&](Group&) { next->setScale(1.07); }, true},
+      {"a picture fades", [&](Group&) { next->alpha = 0.5; }, true},
+      {"a picture turns", [&](Group&) { home->rotation = 20; }, true},
+      {"the lower of two pictures comes to the front", [&](Group&) { home->toFront(); }, false},
+      {"a text changes", [&](Group&) { label->setText("Hello again"); }, true},
+      {"a ring's stroke widens", [&](Group&) { ring->strokeWidth = 14; }, true},
+      {"a line grows", [&](Group&) { line->append({200, 290}); }, true},
+      {"a group moves what it holds", [&](Group&) { inner->y -= 40; }, true},
+      {"a group turns", [&](Group&) { inner->rotation = 33; }, true},
+      {"an object is hidden", [&](Group&) { ring->isVisible = false; }, true},
+      {"an object is removed", [&](Group&) { label->removeSelf(); }, true},
+      {"an object is added on top",
+       [&](Group& s) {
+         added = RectObject::create(40, 40, Color{255, 0, 255, 255});
+         added->setPosition(120, 110);
+         s.insert(added);
+       },
+       true},
+      {"the background changes colour", [&](Group&) { bg->fill = Color{90, 40, 40, 255}; }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change(*scene);
+    host->frames(1);
+    EXPECT_EQ(host->lastPlan().full, !s.inPart);
+    if (s.inPart) EXPECT_FALSE(host->lastPlan().rects.empty());
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+  }
+}
+
+// A screen fading as a whole is dimmed, not drawn again; what it shows is the screen over black at
+// that alpha, and what moves inside it during the fade is still drawn.
+TEST_F(PartialRedrawTest, AWholeScreenFadeDimsWhatWasDrawn) {
+  host->setPresenting(true);
+  auto scene = Group::create("scene");
+  engine().stage()->insert(scene);
+  auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
+  bg->setPosition(240, 160);
+  auto dot = CircleObject::create(20, Color{10, 10, 200, 255});
+  dot->setPosition(100, 100);
+  scene->insert(bg);
+  scene->insert(dot);
+  host->frames(1);
+  for (double a : {0.75, 0.5, 0.25}) {
+    SCOPED_TRACE(a);
+    scene->alpha = a;
+    host->frames(1);
+    EXPECT_EQ(host->lastPlan().root, scene.get());
+    EXPECT_DOUBLE_EQ(host->lastPlan().dim, a);
+    EXPECT_TRUE(host->lastPlan().rects.empty()) << "a fade alone draws nothing again";
+    const SDL_Surface* s = host->presented();
+    uint32_t corner = static_cast<const uint32_t*>(s->pixels)[0];
+    EXPECT_NEAR(int((corner >> 16) & 0xff), 200 * a, 1.5);
+    EXPECT_NEAR(int((corner >> 8) & 0xff), 180 * a, 1.5);
+  }
+  dot->x += 50;
+  host->frames(1);
+  EXPECT_FALSE(host->lastPlan().full);
+  EXPECT_EQ(host->lastPlan().rects.size(), 2u) << "its old place and its new one";
+  const SDL_Surface* s = host->presented();
+  auto at = [&](int x, int y) { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x]; };
+  // The dot's old place shows the background again, its new one the dot, both dimmed.
+  EXPECT_NEAR(int((at(200, 200) >> 16) & 0xff), 50, 1.5);
+  EXPECT_NEAR(int(at(300, 200) & 0xff), 50, 1.5);
+}
+
+// A top layer that changes frame after frame is drawn over a backdrop of what lies under it, made once;
+// a change under it goes back to drawing everything that changed.
+TEST_F(PartialRedrawTest, OnlyTheTopChangingIsDrawnOverAKeptBackdrop) {
+  using B = DrawPlan::Backdrop;
+  host->setPresenting(true);
+  WholeDraw whole(engine().display());
+  auto scene = Group::create("scene");
+  engine().stage()->insert(scene);
+  auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
+  bg->setPosition(240, 160);
+  auto under = CircleObject::create(40, Color{30, 160, 60, 255});
+  under->setPosition(200, 150);
+  auto piece = ImageObject::fromFile("gfx/main_menu/home.png", 70, 70);
+  piece->setPosition(150, 150);
+  for (ObjectPtr o : std::vector<ObjectPtr>{bg, under, piece}) scene->insert(o);
+  host->frames(1);
+  struct Frame {
+    const char* what;
+    std::function<void()> change;
+    B backdrop;
+  };
+  const std::vector<Frame> frames = {
+      {"the top moves once", [&] { piece->x += 9; }, B::None},
+      {"and again: the backdrop is made", [&] { piece->x += 9; }, B::Make},
+      {"and again over it", [&] { piece->x += 9; }, B::Use},
+      {"the top fades", [&] { piece->alpha = 0.6; }, B::Use},
+      {"something under it changes", [&] { under->fill = Color{200, 40, 40, 255}; }, B::None},
+      {"the top moves on", [&] { piece->y += 20; }, B::None},
+      {"and on: a new backdrop", [&] { piece->y += 20; }, B::Make},
+      {"and on over it", [&] { piece->x -= 30; }, B::Use},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    f.change();
+    host->frames(1);
+    EXPECT_EQ(host->lastPlan().backdrop, f.backdrop);
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+  }
+}
+
+// Pixels a shape draws outside its box would stay behind when it moves.
+TEST(DrawnBoundsTest, ShapesDrawNothingOutsideTheirDrawnBounds) {
+  auto ring = CircleObject::create(20);
+  ring->strokeWidth = 10;
+  ring->width = 40;
+  ring->height = 20;
+  Bounds r = ring->drawnBounds();
+  EXPECT_GE(r.xMax, 25);
+  EXPECT_GE(r.yMax, 10 * 25.0 / 20);
+  auto line = LineObject::create({0, 0}, {10, 10}, Color{}, 4);
+  Bounds l = line->drawnBounds();
+  // A diagonal band's corner lies half the width times the square root of two past its end point.
+  EXPECT_GE(l.xMax, 10 + 2 * 1.4143);
+  auto rect = RectObject::create(10, 10);
+  rect->strokeWidth = 4;
+  EXPECT_DOUBLE_EQ(rect->drawnBounds().xMax, 7);
+}
+
+// The real app, through a child's visit: every presented frame, each drawn in part where only a part
+// changed, must show what a whole redraw shows.
+class PartialRedrawAppTest : public apptest::AppFixture {};
+
+TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
+  start({.device = "iphone5"});
+  host().setPresenting(true);
+  WholeDraw whole(host().engine().display());
+  int frames = 0, inPart = 0, overBackdrop = 0, differing = 0;
+  std::string firstDifference;
+  host().afterPresent = [&] {
+    ++frames;
+    if (!host().lastPlan().full) ++inPart;
+    if (host().lastPlan().backdrop == pf::DrawPlan::Backdrop::Use) ++overBackdrop;
+    std::string d = compareWithWholeDraw(host(), whole);
+    if (!d.empty() && differing++ == 0) firstDifference = "at scene " + scene() + ": " + d;
+  };
+  // The shelf swiped, a game opened and a piece dragged, the mid-game overlay's pulse, home again.
+  pf::Point mid{contentWidth() / 2, contentHeight() / 2};
+  drag(mid, {mid.x - 150, mid.y}, 500);
+  advance(1000);
+  openGame("animals");
+  advance(2000);
+  auto pieces = findAllNamed("piece ");
+  if (!pieces.empty()) drag(centreOf(pieces.front()), {mid.x, mid.y - 40}, 600);
+  advance(1500);
+  pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false,
+                           shell::OverlayParams{[] {}, [] {}});
+  advance(2500);
+  host().afterPresent = nullptr;
+  EXPECT_EQ(differing, 0) << firstDifference;
+  EXPECT_GT(frames, 100);
+  EXPECT_GT(inPart, frames / 3) << "a pulse and a drag are drawn in part";
+  EXPECT_GT(overBackdrop, 20) << "the dragged piece and the overlay's pulse are drawn over a backdrop";
+}
+
+}  // namespace
