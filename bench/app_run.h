@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pieces/puzzle_scene.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_host.h"
 #include "platform/image.h"
@@ -18,7 +20,7 @@
 #include "shell/command_line.h"
 #include "shell/game_progress.h"
 #include "shell/game_scene_names.h"
-#include "shell/placeholder_game_scene.h"
+#include "shell/parental_popup.h"
 #include "shell/scene_main_menu.h"
 #include "shell/scene_more_apps.h"
 #include "shell/scene_parent_zone.h"
@@ -56,15 +58,17 @@ struct App {
   std::unique_ptr<pf::HeadlessHost> host;
 };
 
-// Every screen the menu leads to, then every game scene registered (each "views.Scene..." name, the
-// shelf's games in its order first), so that a game is measured as soon as it is registered; a game
-// that is still a stand-in is marked so.
+// Every screen of the app: the menu and what it leads to, the parental gate, every game scene registered
+// under its own name (each "views.Scene..." name, the shelf's games in its order first, so that a game is
+// measured as soon as it is registered), the picture games' tiles level and the mid-game overlay.
 struct Screen {
   std::string label, scene;
-  bool overlay = false;
+  std::string overlay{};  // opened over the scene, when set
+  std::any params{};
 };
 inline std::vector<Screen> screens(App& app) {
   std::vector<Screen> out{{"main menu", shell::SceneMainMenu::kName},
+                          {"parental gate over the menu", shell::SceneMainMenu::kName, shell::ParentalPopup::kName},
                           {"parent zone", shell::SceneParentZone::kName},
                           {"more-apps page", shell::SceneMoreApps::kName}};
   std::vector<std::string> games;
@@ -72,23 +76,37 @@ inline std::vector<Screen> screens(App& app) {
   for (const std::string& name : app.scenes().sceneNames())
     if (name.rfind("views.Scene", 0) == 0 && std::find(games.begin(), games.end(), name) == games.end())
       games.push_back(name);
-  for (const std::string& name : games) {
-    if (!app.scenes().hasScene(name)) continue;
-    bool standIn = dynamic_cast<shell::PlaceholderGameScene*>(app.scenes().scene(name).get()) != nullptr;
-    out.push_back({"game " + name.substr(std::string("views.Scene").size()) + (standIn ? " (stand-in)" : ""), name});
-  }
+  for (const std::string& name : games)
+    if (app.scenes().hasScene(name)) out.push_back({name, name});
+  if (app.scenes().hasScene(pieces::PuzzleScene::kName))
+    out.push_back({std::string(pieces::PuzzleScene::kName) + " (tiles level, set animal1)", pieces::PuzzleScene::kName,
+                   "", std::any(pieces::PuzzleParams{"animal1"})});
   std::string first = shell::gameSceneName(shell::keyName(shell::kShelfOrder[0]));
-  out.push_back({"mid-game overlay over " + std::string(shell::keyName(shell::kShelfOrder[0])), first, true});
+  out.push_back({"mid-game overlay over " + first, first, shell::SceneMidGame::kName});
   return out;
 }
 
-// Enters the screen; an overlay opens over its game.
-inline void show(App& app, const Screen& s) {
+// Asks for the screen with a fade, as the app does; an overlay opens over its scene, which is entered
+// first.
+inline void request(App& app, const Screen& s) {
+  if (s.overlay.empty()) {
+    app.scenes().changeScene(s.scene, pf::Effect::Fade, 200, s.params);
+    return;
+  }
   app.enter(s.scene);
-  if (!s.overlay) return;
-  app.scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false,
-                           shell::OverlayParams{[] {}, [] {}});
-  for (int i = 0; i < 600 && (app.scenes().overlayName().empty() || app.scenes().busy()); ++i) app.host->frames(1);
+  if (s.overlay == shell::ParentalPopup::kName)
+    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 250, true);
+  else
+    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
+}
+
+// Enters the screen and waits until it is up.
+inline void show(App& app, const Screen& s) {
+  request(app, s);
+  for (int i = 0; i < 600 && (app.scenes().currentSceneName() != s.scene || app.scenes().overlayName() != s.overlay ||
+                              app.scenes().busy());
+       ++i)
+    app.host->frames(1);
 }
 
 }  // namespace benchapp

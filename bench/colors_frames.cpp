@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nColours game, software renderer, 1136 x 640 pixels, %d frames from the entry:\n", kFrames);
   for (const Figures& f : results)
-    std::printf("FIGURE frame colours game, %-28s median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
+    std::printf("FIGURE frame colours game, %s: median %.2f ms, p99 %.2f ms (target p99 < %.0f ms: %s)\n",
                 f.label.c_str(), f.median, f.p99, kFrameTarget, f.p99 < kFrameTarget ? "met" : "NOT MET");
   return 0;
 }

@@ -163,8 +163,10 @@ class Summary : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (frame_ > 0 && bare_ > 0)
-      std::printf("frame over bare SDL: %.2fx (target <= 1.3x)\nupdate step: %.3f ms (target < 0.3 ms)\n",
-                  frame_ / bare_, update_ / 1000.0);
+      std::printf("stress scene, frame over bare SDL: %.2fx (target <= 1.3x: %s)\nstress scene, update step: %.3f ms "
+                  "(target < 0.3 ms: %s)\n",
+                  frame_ / bare_, frame_ / bare_ <= 1.3 ? "met" : "NOT MET", update_ / 1000.0,
+                  update_ / 1000.0 < 0.3 ? "met" : "NOT MET");
   }
 
  private:

@@ -79,7 +79,8 @@ double cpuSeconds(pid_t pid) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return child(argv[2]);
   if (!std::getenv("DISPLAY")) {
-    std::printf("FIGURE idle CPU: not measured, no display (scripts/bench runs this under Xvfb)\n");
+    std::printf("FIGURE idle CPU: not measured, no display (scripts/bench runs this under Xvfb) (target < 1 %% still, < "
+                "20 %% pulsing)\n");
     return 0;
   }
   for (const Renderer& r : kRenderers) {
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
       int status = 0;
       waitpid(pid, &status, 0);
       if (c0 < 0 || c1 < 0) {
-        std::printf("FIGURE idle CPU, %s, %s: the app did not run\n", s.label, r.label);
+        std::printf("FIGURE idle CPU, %s, %s: not measured, the app did not run (target < %.0f %%)\n", s.label, r.label,
+                    s.target * 100);
         continue;
       }
       double share = (c1 - c0) / wall;

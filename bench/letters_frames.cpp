@@ -107,10 +107,10 @@ int main() {
   const double fm = percentile(t.frame, 0.5), fp = percentile(t.frame, 0.99);
   std::printf("Letters game, software renderer, 1136 x 640 pixels, %zu frames of play (a, b, c and their review):\n",
               t.frame.size());
-  std::printf("FIGURE frame letters game played    update median %.3f ms, p99 %.3f ms (target < %.0f ms: %s); "
-              "whole frame median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
-              um, up, kUpdateTarget, up < kUpdateTarget ? "met" : "NOT MET", fm, fp, kFrameTarget,
-              fp < kFrameTarget ? "met" : "NOT MET");
+  std::printf("FIGURE update step, letters game played: median %.3f ms, p99 %.3f ms (target p99 < %.0f ms: %s)\n", um,
+              up, kUpdateTarget, up < kUpdateTarget ? "met" : "NOT MET");
+  std::printf("FIGURE frame letters game played: median %.2f ms, p99 %.2f ms (target p99 < %.0f ms: %s)\n", fm, fp,
+              kFrameTarget, fp < kFrameTarget ? "met" : "NOT MET");
   std::printf("reached step %s\n", player.game() ? player.game()->currentStep().c_str() : "(left the game)");
   return 0;
 }

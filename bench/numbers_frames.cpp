@@ -74,11 +74,11 @@ struct Samples {
   }
   void report(const char* label) const {
     double up99 = percentile(update, 0.99), fr99 = percentile(frame, 0.99);
-    std::printf("FIGURE frame %-32s update median %.3f ms, p99 %.3f ms (target < %.0f ms: %s); "
-                "whole frame median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
-                label, percentile(update, 0.5), up99, kUpdateTarget, up99 < kUpdateTarget ? "met" : "NOT MET",
+    std::printf("FIGURE update step, %s: median %.3f ms, p99 %.3f ms (target p99 < %.0f ms: %s)\n", label,
+                percentile(update, 0.5), up99, kUpdateTarget, up99 < kUpdateTarget ? "met" : "NOT MET");
+    std::printf("FIGURE frame %s: median %.2f ms, p99 %.2f ms (target p99 < %.0f ms: %s)\n", label,
                 percentile(frame, 0.5), fr99, kFrameTarget, fr99 < kFrameTarget ? "met" : "NOT MET");
-    std::printf("FIGURE frame %-32s whole frame in the thread's CPU time median %.2f ms, p99 %.2f ms\n", label,
+    std::printf("FIGURE frame %s, in the thread's CPU time: median %.2f ms, p99 %.2f ms (no target)\n", label,
                 percentile(cpu, 0.5), percentile(cpu, 0.99));
   }
 };

@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
 
   std::printf("\nPicture steps, software renderer, 1136 x 640 pixels, every piece moving, %d frames:\n", kFrames);
   for (const Figures& f : results)
-    std::printf("FIGURE frame %-28s %zu pieces or notes moving: update median %.3f ms, p99 %.3f ms; whole frame median "
-                "%.2f ms, p99 %.2f ms (target < %.0f ms: %s)\n",
+    std::printf("FIGURE frame %s, %zu pieces or notes moving: update median %.3f ms, p99 %.3f ms; whole frame median "
+                "%.2f ms, p99 %.2f ms (target p99 < %.0f ms: %s)\n",
                 f.label.c_str(), f.pieces, f.updateMedian, f.updateP99, f.frameMedian, f.frameP99, kFrameTarget,
                 f.frameP99 < kFrameTarget ? "met" : "NOT MET");
   return 0;

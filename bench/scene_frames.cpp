@@ -22,8 +22,11 @@ constexpr double kUpdateTarget = 1.0;
 struct Size {
   const char* device;
   const char* label;
+  const char* name;
   double frameTarget;
-} kSizes[] = {{"iphone5", "1136x640", 8.0}, {"desktop", "1280x720", 8.0}, {"ipad", "2048x1536", 16.7}};
+} kSizes[] = {{"iphone5", "1136x640", "1136 x 640", 8.0},
+              {"desktop", "1280x720", "1280 x 720", 8.0},
+              {"ipad", "2048x1536", "2048 x 1536", 16.7}};
 
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   std::string onlySize = argc > 1 ? argv[1] : "", onlyScreen = argc > 2 ? argv[2] : "";
   int missed = 0;
+  double worstUpdate = -1;
+  std::string worstUpdateAt;
   for (const Size& size : kSizes) {
     if (std::string(size.label).find(onlySize) == std::string::npos) continue;
     benchapp::App app(benchapp::commandLine(size.device));
@@ -53,13 +58,7 @@ int main(int argc, char** argv) {
       if (s.label.find(onlyScreen) == std::string::npos) continue;
       app.enter(benchapp::screens(app).front().scene);
       // The entry counts: its request, its fade and whatever the screen starts on the way in.
-      if (s.overlay) {
-        app.enter(s.scene);
-        app.scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false,
-                                 shell::OverlayParams{[] {}, [] {}});
-      } else {
-        app.scenes().changeScene(s.scene, pf::Effect::Fade, 200);
-      }
+      benchapp::request(app, s);
       std::vector<double> update, frame;
       int changed = 0;
       uint64_t shown = drawnState(app);
@@ -77,14 +76,25 @@ int main(int argc, char** argv) {
       }
       double uMed = percentile(update, 0.5), uP99 = percentile(update, 0.99);
       double fMed = percentile(frame, 0.5), fP99 = percentile(frame, 0.99);
-      bool uMet = uP99 < kUpdateTarget, fMet = fP99 < size.frameTarget;
-      missed += !uMet + !fMet;
-      std::printf("FIGURE frame %s %s: update median %.3f ms, p99 %.3f ms (target < %.0f ms: %s); whole frame "
-                  "median %.2f ms, p99 %.2f ms (target < %.1f ms: %s); %d of %d frames change the screen\n",
-                  size.label, s.label.c_str(), uMed, uP99, kUpdateTarget, verdict(uMet), fMed, fP99, size.frameTarget,
-                  verdict(fMet), changed, kFrames);
+      bool fMet = fP99 < size.frameTarget;
+      missed += !fMet;
+      if (uP99 > worstUpdate) {
+        worstUpdate = uP99;
+        worstUpdateAt = s.label + ", " + size.name;
+      }
+      std::printf("update %s, %s: median %.3f ms, p99 %.3f ms\n", s.label.c_str(), size.name, uMed, uP99);
+      std::printf("FIGURE frame %s, %s: median %.2f ms, p99 %.2f ms; %d of %d frames change the screen (target p99 < "
+                  "%.1f ms: %s)\n",
+                  s.label.c_str(), size.name, fMed, fP99, changed, kFrames, size.frameTarget, verdict(fMet));
       std::fflush(stdout);
     }
+  }
+  if (!worstUpdateAt.empty()) {
+    bool met = worstUpdate < kUpdateTarget;
+    missed += !met;
+    std::printf("FIGURE update step, the highest p99 of every screen at every size: %.3f ms (%s) (target p99 < %.0f "
+                "ms: %s)\n",
+                worstUpdate, worstUpdateAt.c_str(), kUpdateTarget, verdict(met));
   }
   std::printf("%d frame targets not met\n", missed);
   return 0;

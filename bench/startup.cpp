@@ -260,22 +260,27 @@ int main(int argc, char** argv) {
   double ours = median(app), base = median(bare), ratio = ours / base;
   std::printf("Start-up, whole process, %d runs (median): %zu pictures, %zu clips and %zu streams loaded\n", kRuns,
               a.pictures.size(), a.clips.size(), a.streams.size());
-  std::printf("FIGURE start-up to the first menu frame %.1f ms (min %.1f, max %.1f) (target < %.0f ms: %s)\n", ours,
+  std::printf("FIGURE start-up to the first menu frame, headless: %.1f ms (min %.1f, max %.1f) (target < %.0f ms: %s)\n",
+              ours,
               *std::min_element(app.begin(), app.end()), *std::max_element(app.begin(), app.end()), kStartTarget,
               ours < kStartTarget ? "met" : "NOT MET");
-  std::printf("FIGURE bare SDL initialisation and the same assets %.1f ms; ours over bare %.2f (target < %.1f: %s)\n",
-              base, ratio, kRatioTarget, ratio < kRatioTarget ? "met" : "NOT MET");
+  std::printf("FIGURE start-up headless, ours over bare SDL: %.2f, bare SDL initialisation and the same assets %.1f ms "
+              "(target < %.1f: %s)\n",
+              ratio, base, kRatioTarget, ratio < kRatioTarget ? "met" : "NOT MET");
   if (!window) {
-    std::printf("FIGURE start-up in a window: not measured, no display (scripts/bench runs this under Xvfb)\n");
+    std::printf("FIGURE start-up in a window: not measured, no display (scripts/bench runs this under Xvfb) (target "
+                "ours over bare < %.1f)\n",
+                kRatioTarget);
     return 0;
   }
   double wOurs = median(windowApp), wBase = median(windowBare), wRatio = wOurs / wBase;
   // A display server's window and renderer take what they take: the target is the ratio below.
-  std::printf("FIGURE start-up to the first presented menu frame in a window %.1f ms (min %.1f, max %.1f)\n",
+  std::printf("FIGURE start-up to the first presented menu frame, window: %.1f ms (min %.1f, max %.1f) (no target; the "
+              "ratio below has one)\n",
               wOurs, *std::min_element(windowApp.begin(), windowApp.end()),
               *std::max_element(windowApp.begin(), windowApp.end()));
-  std::printf("FIGURE bare SDL window, renderer, audio and the same assets, presented once %.1f ms; ours over "
-              "bare %.2f (target < %.1f: %s)\n",
-              wBase, wRatio, kRatioTarget, wRatio < kRatioTarget ? "met" : "NOT MET");
+  std::printf("FIGURE start-up in a window, ours over bare SDL: %.2f, bare SDL window, renderer, audio and the same "
+              "assets presented once %.1f ms (target < %.1f: %s)\n",
+              wRatio, wBase, kRatioTarget, wRatio < kRatioTarget ? "met" : "NOT MET");
   return 0;
 }

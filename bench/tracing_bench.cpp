@@ -81,8 +81,9 @@ void BM_PointFunctions(benchmark::State& state) {
   state.counters["allocations"] = static_cast<double>(allocated);
   if (allocated != 0) state.SkipWithError("the point functions allocated");
   char line[160];
-  std::snprintf(line, sizeof line, "FIGURE tracing point functions: %ld allocations over %lld calls (target 0: %s)",
-                allocated, static_cast<long long>(state.iterations()), allocated == 0 ? "met" : "NOT MET");
+  std::snprintf(line, sizeof line,
+                "FIGURE tracing point functions: %ld allocations over %lld calls (target 0 allocations: %s)", allocated,
+                static_cast<long long>(state.iterations()), allocated == 0 ? "met" : "NOT MET");
   pointFigure = line;
 }
 
@@ -157,7 +158,7 @@ void BM_FramesOfALevel(benchmark::State& state, benchapp::App& app) {
   state.counters["frame_p99_ms"] = p99;
   char line[260];
   std::snprintf(line, sizeof line,
-                "FIGURE frame tracing game, a level traced (%zu frames): median %.2f ms, p99 %.2f ms (target < %.0f ms: %s)",
+                "FIGURE frame tracing game, a level traced (%zu frames): median %.2f ms, p99 %.2f ms (target p99 < %.0f ms: %s)",
                 frame.size(), median, p99, kFrameTarget, p99 < kFrameTarget ? "met" : "NOT MET");
   figures.push_back(line);
   // The same frames by phase: the finger tracing, and the reveal (its burst of 100 turning stars).

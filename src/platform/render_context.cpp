@@ -388,12 +388,8 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
   // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
   bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
-  // SDL scales a picture cut by the clip from a rounded part of it, a pixel off from the picture drawn
-  // whole: where a frame draws part of the screen again, a picture cut by it is copied at its size.
-  SDL_Rect inClip;
-  bool cut = clipOn_ && !(SDL_IntersectRect(&dst, &clip_, &inClip) && SDL_RectEquals(&inClip, &dst));
   if (src.w != dst.w || src.h != dst.h || faded) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded, cut)) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
       use = p;
       from = nullptr;
     }
@@ -427,14 +423,13 @@ void RenderContext::keep(const Texture& t) {
     it->second.lastFrame = frames_;
 }
 
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
-                                     bool now) {
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
   Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if ((p.askedInFrames() < 2 && !now) || bytes > kPreparedBudget / 4) return nullptr;
+  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;

@@ -4,7 +4,6 @@
 
 #include "platform/engine.h"
 #include "shell/parental_popup.h"
-#include "shell/placeholder_game_scene.h"
 #include "shell/scene_main_menu.h"
 #include "shell/scene_mid_game.h"
 #include "shell/scene_more_apps.h"
@@ -19,9 +18,6 @@ void registerShellScenes() {
   scenes.registerScene(SceneMoreApps::kName, [] { return std::make_shared<SceneMoreApps>(); });
   scenes.registerScene(SceneParentZone::kName, [] { return std::make_shared<SceneParentZone>(); });
   registerMidGameScene();
-
-  // Last, so that games registered above or before this call keep their own scenes.
-  registerPlaceholderGames();
 }
 
 }  // namespace shell

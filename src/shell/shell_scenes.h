@@ -2,8 +2,8 @@
 
 namespace shell {
 
-// Registers every screen of the shell and a placeholder for each game not yet registered. Call once,
-// before start-up enters the first scene.
+// Registers every screen of the shell (the games register their own scenes). Call once, before start-up
+// enters the first scene.
 void registerShellScenes();
 
 }  // namespace shell

@@ -2,7 +2,7 @@
 
 namespace views {
 
-// Registers the scene of every game that is built; the shell fills the rest with placeholders.
+// Registers the scene of every game of the shelf.
 void registerGameScenes();
 
 void registerTracingScene();

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "shell/game_progress.h"
+#include "shell/game_scene.h"
 #include "shell/game_scene_names.h"
 #include "shell/parental_popup.h"
 #include "shell/scene_main_menu.h"
@@ -39,6 +40,17 @@ TEST_F(SceneNamesTest, EveryNameTheAppEntersIsRegistered) {
   }
   ASSERT_GT(files, 50u) << "the sources were not found";
   for (const std::string& n : names) EXPECT_TRUE(pf::scenes().hasScene(n)) << n;
+}
+
+// Each game's name leads to that game's own scene, not to another game's.
+TEST_F(SceneNamesTest, EveryGameNameLeadsToItsOwnGame) {
+  start();
+  for (shell::GameKey key : shell::kShelfOrder) {
+    std::string name = shell::gameSceneName(shell::keyName(key));
+    auto game = std::dynamic_pointer_cast<shell::GameScene>(pf::scenes().scene(name));
+    ASSERT_TRUE(game) << name << " is not a game scene";
+    EXPECT_EQ(game->gameKey(), key) << name;
+  }
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(MainMenuTest, GameButtonsLeadToTheirGamesWithA200msFade) {
     host->advance(70);
     EXPECT_EQ(current(), shell::gameSceneName(key));
     EXPECT_TRUE(shell::app().backButtonCallback);
-    // The placeholder's home button returns to the menu.
+    // The game's home button returns to the menu.
     tapOn(std::string("ButtonBuy:home.png"));
     host->advance(220);
     ASSERT_EQ(current(), "SceneMainMenu");
@@ -192,18 +192,20 @@ TEST_F(MainMenuTest, EnteringTheMenuHidesTheBanner) {
   EXPECT_EQ(adverts.log().back().op, "hide");
 }
 
-TEST_F(MainMenuTest, EveryGameHasASceneAndAGameOfItsOwnKeepsIt) {
-  host.reset();
-  pf::ScreenSetup s;
-  s.resources = resources;
-  host = std::make_unique<pf::HeadlessHost>(s);
-  auto own = std::make_shared<menutest::RecordingScene>();
-  pf::scenes().registerScene("views.SceneMusic", [own] { return own; });
-  shell::registerShellScenes();
-  for (const char* key : kShelf) EXPECT_TRUE(pf::scenes().hasScene(shell::gameSceneName(key))) << key;
-  EXPECT_EQ(pf::scenes().scene("views.SceneMusic"), own);
-  EXPECT_EQ(shell::gameSceneName("shapes2"), "views.SceneShapes2");
-  EXPECT_EQ(shell::gameSceneName("tracing"), "views.SceneTracing");
+// The shell registers no game: a game whose scene is missing is refused with one console line, and the
+// menu stays up and answers.
+TEST_F(MainMenuTest, AGameWithoutASceneIsRefusedAndTheMenuStays) {
+  withGames = false;
+  start("Nexus 7");
+  for (const char* key : kShelf) EXPECT_FALSE(pf::scenes().hasScene(shell::gameSceneName(key))) << key;
+  tapOn("ButtonMenu:colors");
+  host->advance(400);
+  EXPECT_TRUE(host->consoleHas("changeScene: no scene named views.SceneColors"));
+  EXPECT_EQ(current(), "SceneMainMenu");
+  EXPECT_FALSE(pf::scenes().busy());
+  tapOn("ButtonImage:b_more_apps");
+  host->advance(220);
+  EXPECT_EQ(current(), "SceneMoreApps");
 }
 
 }  // namespace

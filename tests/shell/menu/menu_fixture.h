@@ -14,6 +14,9 @@
 #include "platform/services.h"
 #include "platform/text_input.h"
 #include "shell/app_state.h"
+#include "shell/game_progress.h"
+#include "shell/game_scene.h"
+#include "shell/game_scene_names.h"
 #include "shell/settings.h"
 #include "shell/shell_scenes.h"
 #include "shell/startup.h"
@@ -34,8 +37,15 @@ struct RecordingScene : pf::Scene {
   std::vector<std::string> calls;
 };
 
+// Stands in for a game: its home button and back key, as every game has them.
+struct TestGame : shell::GameScene {
+  explicit TestGame(shell::GameKey key) : GameScene(key) {}
+  void onCreate() override { makeHomeButton(pf::display().contentWidth() - 30, pf::display().contentHeight() - 30, 0.5); }
+};
+
 // The real app shell over the generated resource tree on a headless host: the shell's scenes, a
-// stand-in parent zone, and start-up run until the menu is up.
+// stand-in parent zone and stand-in games (unless withGames is false), and start-up run until the menu
+// is up.
 class MenuShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +80,9 @@ class MenuShellTest : public ::testing::Test {
     host->attachServices(pf::makeRecordingServices(config));
     shell::registerShellScenes();
     pf::scenes().registerScene("SceneParentZone", [this] { return parentZone; });
+    for (shell::GameKey key : shell::kShelfOrder)
+      if (withGames)
+        pf::scenes().registerScene(shell::gameSceneName(shell::keyName(key)), [key] { return std::make_shared<TestGame>(key); });
     shell::startUp({settings, [] { return 1000.0; }});
     host->advance(600);
   }
@@ -103,6 +116,7 @@ class MenuShellTest : public ::testing::Test {
   shelltest::TempFolder docs;
   std::shared_ptr<RecordingScene> parentZone = std::make_shared<RecordingScene>();
   std::unique_ptr<pf::HeadlessHost> host;
+  bool withGames = true;
 };
 
 }  // namespace menutest
