@@ -76,6 +76,7 @@ void PuzzleScene::onCreate() {
 }
 
 void PuzzleScene::onWillEnter() {
+  leaving_ = false;
   if (shell::app().AdsController) shell::app().AdsController->showBanner();
 }
 
@@ -165,11 +166,14 @@ void PuzzleScene::onJoined() {
   matter.lvl = lvl + 1;
   shell::loadSoundModule().common.praise.play();
   std::string back = set_->returnScene;
-  later(kReturnAfterMs, [back] { pf::scenes().changeScene(back, pf::Effect::None, 0); });
+  later(kReturnAfterMs, [this, back] {
+    if (!leaving_) pf::scenes().changeScene(back, pf::Effect::None, 0);
+  });
   shell::app().saveUserData();
 }
 
 void PuzzleScene::onExit() {
+  leaving_ = true;
   pf::input().setMultitouch(false);
   shell::app().saveUserData();
   if (auto* g = voiceGroup(category_)) g->dispose();

@@ -72,6 +72,8 @@ class PuzzleScene : public pf::Scene {
   std::vector<TileShadowPtr> shadows_;
   std::vector<std::shared_ptr<Puzzle2>> tiles_;
   int left_ = 0;
+  // From onExit to the next entry: the return to the game, due during the fade of leaving, is not made.
+  bool leaving_ = false;
   std::vector<pf::TimerHandle> pendingTimers_;
   struct Fading {
     pf::ObjectPtr obj;

@@ -11,16 +11,19 @@ namespace shell {
 GameProgress& GameScene::record() const { return app().progress(key_); }
 
 void GameScene::onWillEnter() {
+  leaving_ = false;
   if (app().AdsController) app().AdsController->showBanner();
 }
 
 void GameScene::onEnter() {
+  leaving_ = false;
   if (usesMultitouch) setMultitouch(true);
   if (homeButton_) homeButton_->activate();
   app().backButtonCallback = goHome;
 }
 
 void GameScene::onExit() {
+  leaving_ = true;
   setMultitouch(false);
   if (homeButton_) homeButton_->deactivate();
   app().backButtonCallback = nullptr;
@@ -51,6 +54,11 @@ void GameScene::onOverlayClosed() {
     homeButton_->isVisible = true;
   }
   if (bannerOnOverlayClosed && app().AdsController) app().AdsController->showBanner();
+}
+
+void GameScene::openMidGame(OverlayParams params) {
+  if (leaving_) return;
+  pf::scenes().openOverlay(SceneMidGame::kName, pf::Effect::Fade, 200, false, std::any(std::move(params)));
 }
 
 size_t GameScene::pendingTimerCount() const {

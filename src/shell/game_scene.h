@@ -9,6 +9,7 @@
 #include "platform/transitions.h"
 #include "shell/game_progress.h"
 #include "shell/push_button.h"
+#include "shell/scene_mid_game.h"
 
 namespace shell {
 
@@ -19,7 +20,8 @@ namespace shell {
 // Defaults:
 //   onWillEnter      asks for the banner
 //   onEnter          several-finger touch on (when the game uses it), home button on, back key -> goHome
-//   onExit           several-finger touch off, home button off, back key cleared
+//   onExit           several-finger touch off, home button off, back key cleared; leaving from here
+//                    to the next entry
 //   onDidExit        cancels every pending timer and every fade of fadingObjects (removing the objects)
 //   onDestroy        removes the home button
 //   onOverlayOpened  several-finger touch off, home button off and hidden
@@ -63,6 +65,11 @@ class GameScene : public pf::Scene {
 
   void setMultitouch(bool on);
 
+  // The mid-game overlay with the game's actions, unless the scene is on its way out: a checkpoint timer
+  // that fires during the fade of leaving would open it over the next screen, with actions on this one.
+  void openMidGame(OverlayParams params);
+  bool leaving() const { return leaving_; }
+
   // The tracing game follows one finger only.
   bool usesMultitouch = true;
   // Games that ask for the banner again when an overlay closes.
@@ -76,6 +83,7 @@ class GameScene : public pf::Scene {
     pf::TransitionHandle fade = 0;
   };
   GameKey key_;
+  bool leaving_ = false;
   std::shared_ptr<ButtonBuy> homeButton_;
   std::vector<pf::TimerHandle> pendingTimers_;
   std::vector<Fading> fadingObjects_;

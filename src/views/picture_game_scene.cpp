@@ -219,7 +219,7 @@ void PictureGameScene::openCheckpoint(bool atEnd) {
     params.resetFunc = [this] { replayBlock(); };
     params.nextFunc = [this] { continueAfterCheckpoint(); };
   }
-  pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, std::any(params));
+  openMidGame(params);
 }
 
 void PictureGameScene::replayBlock() {

@@ -349,7 +349,7 @@ void SceneColors::onPairJoined() {
       shell::OverlayParams params;
       params.resetFunc = [this, replay = end.replay] { startLevel(replay); };
       if (end.hasNext) params.nextFunc = [this, next = end.next] { startLevel(next); };
-      pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, params);
+      openMidGame(params);
     });
   }
   record().lvl = currentLevel_;

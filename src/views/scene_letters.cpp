@@ -370,7 +370,7 @@ void SceneLetters::openCheckpoint(const std::string& finished) {
         buildReview(randomLetters());
       };
   }
-  pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, params);
+  openMidGame(params);
 }
 
 // ---- Objects of a step ----

@@ -243,9 +243,7 @@ void SceneNumbers::checkpoint() {
   current_ = cp.becomes;
   checkpointParams_ = {[this, s = cp.replay] { begin(s); }, nullptr};
   if (cp.next) checkpointParams_.nextFunc = [this, s = *cp.next] { begin(s); };
-  later(kOverlayAtMs, [this] {
-    pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, checkpointParams_);
-  });
+  later(kOverlayAtMs, [this] { openMidGame(checkpointParams_); });
   storePlace();
 }
 

@@ -265,7 +265,7 @@ void SceneShapes::openCheckpoint(bool atEnd) {
     params.resetFunc = [this] { replayBlock(); };
     params.nextFunc = [this] { startStep(); };
   }
-  pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, std::any(params));
+  openMidGame(params);
 }
 
 void SceneShapes::replayBlock() {

@@ -450,7 +450,7 @@ void SceneTracing::openOverlay(bool withNext) {
   } else {
     params.resetFunc = [this] { startLevel("horizontal"); };
   }
-  pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, params);
+  openMidGame(params);
 }
 
 void SceneTracing::clearLevel() {

@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -15,18 +16,19 @@ Monkey::Monkey(pf::HeadlessHost& host, uint64_t seed) : host_(host), rng_(seed) 
 
 void Monkey::step() {
   double r = uniform(0, 1);
+  const double back = 0.72 + backKeyShare;
   if (r < 0.42) {
     if (fingers_.size() < 3) startGesture();
     else runFrames(1 + int(uniform(0, 8)));
   } else if (r < 0.72) {
     runFrames(1 + int(uniform(0, 8)));
-  } else if (r < 0.78) {
+  } else if (r < back) {
     pressBackKey();
-  } else if (r < 0.81) {
+  } else if (r < back + 0.03) {
     wait();
-  } else if (r < 0.86 && pf::textInput().active()) {
+  } else if (r < back + 0.08 && pf::textInput().active()) {
     type();
-  } else if (r < 0.87 && sometimes) {
+  } else if (r < back + 0.09 && sometimes) {
     sometimes(rng_);
   } else {
     runFrames(1);
@@ -41,9 +43,14 @@ void Monkey::runFrames(int n) {
   }
 }
 
+void Monkey::counted() {
+  if (onEvent) onEvent();
+}
+
 void Monkey::touch(int id, pf::TouchPhase phase, pf::Point p) {
   host_.touch(id, phase, p.x, p.y);
   ++counts_.touches;
+  counted();
 }
 
 pf::Point Monkey::clampToScreen(pf::Point p) const {
@@ -57,14 +64,15 @@ pf::Point Monkey::anywhere() {
   return {d.screenOriginX() + uniform(0, d.visibleWidth()), d.screenOriginY() + uniform(0, d.visibleHeight())};
 }
 
-std::vector<pf::Bounds> Monkey::onScreen(bool scrollViewsOnly) const {
+std::vector<pf::Bounds> Monkey::onScreen(bool scrollViewsOnly, bool spare) const {
   const pf::Display& d = host_.engine().display();
   double left = d.screenOriginX(), top = d.screenOriginY();
   double right = left + d.visibleWidth(), bottom = top + d.visibleHeight();
   std::vector<pf::Bounds> out;
   std::function<void(const pf::ObjectPtr&)> walk = [&](const pf::ObjectPtr& o) {
     if (!o->isVisible || o->alpha <= 0) return;
-    bool wanted = scrollViewsOnly ? std::string_view(o->typeName()) == "scrollView" : o->hasTouchListener();
+    bool wanted = scrollViewsOnly ? std::string_view(o->typeName()) == "scrollView"
+                                  : o->hasTouchListener() && !(spare && spared && spared(*o));
     if (wanted) {
       // Only what shows: a button scrolled out of sight is not aimed at.
       pf::Bounds b = o->contentBounds();
@@ -79,7 +87,7 @@ std::vector<pf::Bounds> Monkey::onScreen(bool scrollViewsOnly) const {
 
 pf::Point Monkey::pickPoint() {
   if (chance(0.28)) return anywhere();
-  std::vector<pf::Bounds> listening = onScreen(false);
+  std::vector<pf::Bounds> listening = onScreen(false, chance(0.9));
   if (listening.empty()) return anywhere();
   const pf::Bounds& b = listening[size_t(uniform(0, double(listening.size())))];
   // Small fingers miss: a third of the touches land just beside what they aimed at.
@@ -90,6 +98,13 @@ pf::Point Monkey::pickPoint() {
 void Monkey::startGesture() {
   int id = 1;
   while (fingers_.count(id)) ++id;
+  // Most gestures go at what the screen offers to play; the rest are chance.
+  if (aim && chance(0.75))
+    if (std::optional<Aim> a = aim(rng_)) {
+      if (a->path.empty()) runFrames(1 + int(uniform(0, 8)));
+      else startAimed(id, *a);
+      return;
+    }
   Finger f;
   double r = uniform(0, 1);
   f.kind = r < 0.55 ? Gesture::Tap : r < 0.85 ? Gesture::Drag : Gesture::LongPress;
@@ -129,17 +144,60 @@ void Monkey::startGesture() {
   touch(id, pf::TouchPhase::Began, f.from);
 }
 
+void Monkey::startAimed(int id, const Aim& a) {
+  Finger f;
+  f.kind = a.path.size() == 1 ? Gesture::Tap : Gesture::Drag;
+  f.from = clampToScreen(a.path.front());
+  f.to = clampToScreen(a.path.back());
+  for (size_t i = 1; i + 1 < a.path.size(); ++i) f.via.push_back(clampToScreen(a.path[i]));
+  f.startMs = host_.now();
+  f.durationMs = std::max(1.0, a.durationMs);
+  f.holdMs = a.holdMs;
+  f.cancel = false;
+  fingers_[id] = f;
+  ++aimed_[a.what];
+  touch(id, pf::TouchPhase::Began, f.from);
+}
+
+void Monkey::perform(const Aim& a) {
+  if (a.path.empty()) return;
+  int id = 1;
+  while (fingers_.count(id)) ++id;
+  startAimed(id, a);
+  while (fingers_.count(id)) runFrames(1);
+}
+
+pf::Point Monkey::along(const Finger& f, double t) const {
+  if (f.via.empty()) return {f.from.x + (f.to.x - f.from.x) * t, f.from.y + (f.to.y - f.from.y) * t};
+  std::vector<pf::Point> course{f.from};
+  course.insert(course.end(), f.via.begin(), f.via.end());
+  course.push_back(f.to);
+  double total = 0;
+  for (size_t i = 1; i < course.size(); ++i) total += std::hypot(course[i].x - course[i - 1].x, course[i].y - course[i - 1].y);
+  double left = t * total;
+  for (size_t i = 1; i < course.size(); ++i) {
+    double seg = std::hypot(course[i].x - course[i - 1].x, course[i].y - course[i - 1].y);
+    if (left <= seg && seg > 0) {
+      double k = left / seg;
+      return {course[i - 1].x + (course[i].x - course[i - 1].x) * k, course[i - 1].y + (course[i].y - course[i - 1].y) * k};
+    }
+    left -= seg;
+  }
+  return f.to;
+}
+
 void Monkey::progressFingers() {
   std::vector<int> ended;
   for (auto& [id, f] : fingers_) {
-    double t = std::min(1.0, (host_.now() - f.startMs) / f.durationMs);
+    double elapsed = host_.now() - f.startMs;
+    double t = std::min(1.0, elapsed / f.durationMs);
     if (f.kind == Gesture::Drag) {
-      touch(id, pf::TouchPhase::Moved, {f.from.x + (f.to.x - f.from.x) * t, f.from.y + (f.to.y - f.from.y) * t});
+      touch(id, pf::TouchPhase::Moved, along(f, t));
     } else if (f.kind == Gesture::LongPress && chance(0.1)) {
       // A held finger is never quite still.
       touch(id, pf::TouchPhase::Moved, clampToScreen({f.from.x + uniform(-3, 3), f.from.y + uniform(-3, 3)}));
     }
-    if (t >= 1) ended.push_back(id);
+    if (elapsed >= f.durationMs + f.holdMs) ended.push_back(id);
   }
   for (int id : ended) {
     Finger f = fingers_[id];
@@ -163,6 +221,7 @@ void Monkey::pressBackKey() {
   if (r < 0.7) {
     host_.key("back", "down");
     ++counts_.keys;
+    counted();
     runFrames(int(uniform(0, 4)));
     host_.key("back", "up");
   } else {
@@ -170,6 +229,7 @@ void Monkey::pressBackKey() {
     host_.key("back", r < 0.85 ? "down" : "up");
   }
   ++counts_.keys;
+  counted();
 }
 
 void Monkey::type() {
@@ -178,11 +238,13 @@ void Monkey::type() {
   else if (r < 0.85) pf::textInput().pressKey("enter");
   else pf::textInput().pressKey("backspace");
   ++counts_.texts;
+  counted();
 }
 
 void Monkey::wait() {
   runFrames(int(uniform(100, 4000) / pf::Engine::kFrameMs));
   ++counts_.waits;
+  counted();
 }
 
 }  // namespace harness

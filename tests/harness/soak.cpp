@@ -1,6 +1,7 @@
 #include "soak.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "platform/headless/recording_audio_service.h"
 #include "platform/log.h"
 #include "platform/native_services.h"
+#include "platform/render_context.h"
 #include "platform/services.h"
 #include "platform/text_input.h"
 #include "launch/app_launch.h"
@@ -27,10 +29,16 @@
 #include "pieces/puzzle_scene.h"
 #include "pieces/puzzle_sets.h"
 #include "shell/game_scene_names.h"
+#include "shell/scene_main_menu.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sparkles.h"
 #include "views/picture_config.h"
+#include "views/colors_levels.h"
+#include "views/numbers_sequence.h"
 #include "views/picture_steps.h"
+#include "views/scene_letters.h"
+#include "views/scene_shapes.h"
+#include "views/scene_tracing.h"
 #include "support/temp_folder.h"
 
 namespace harness {
@@ -49,6 +57,81 @@ class CountingNative : public pf::NativeServices {
   long links = 0, quits = 0;
 };
 
+bool isGameScene(const std::string& name) {
+  return name.rfind("views.", 0) == 0 || name == pieces::PuzzleScene::kName;
+}
+
+// Tells a level completed from the other moves of a game's place: a replay or a reset goes back, and a
+// checkpoint or an introduction is passed by a touch alone.
+class LevelWatch {
+ public:
+  LevelWatch() {
+    for (shell::GameKey k : shell::kGameKeys)
+      if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) sequences_[k] = *seq;
+  }
+  void start() {
+    for (shell::GameKey k : shell::kGameKeys) last_[k] = shell::app().progress(k).lvl;
+    watching_ = true;
+  }
+  void frame(const std::string& scene, std::map<std::string, long>& levels) {
+    if (!watching_) return;
+    for (shell::GameKey k : shell::kGameKeys) {
+      const std::optional<nlohmann::json>& now = shell::app().progress(k).lvl;
+      std::optional<nlohmann::json>& before = last_[k];
+      if (now == before) continue;
+      if (playedOn(k, scene) && completes(k, before, now)) ++levels[scene];
+      before = now;
+    }
+  }
+
+ private:
+  static std::optional<int> place(shell::GameKey k, const std::optional<nlohmann::json>& lvl) {
+    if (!lvl || lvl->is_null()) return 1;
+    if (k == shell::GameKey::colors) {
+      if (!lvl->is_string()) return std::nullopt;
+      return views::colorLevelPosition(lvl->get<std::string>());
+    }
+    if (!lvl->is_number() || lvl->get<double>() != std::floor(lvl->get<double>())) return std::nullopt;
+    return int(lvl->get<double>());
+  }
+  int length(shell::GameKey k) const {
+    switch (k) {
+      case shell::GameKey::colors: return int(views::kColorLevels.size());
+      case shell::GameKey::letters: return views::SceneLetters::kSteps;
+      case shell::GameKey::numbers: return views::numbers::kLast;
+      case shell::GameKey::tracing: return views::SceneTracing::kLevelCount;
+      case shell::GameKey::shapes: return views::SceneShapes::kStepCount;
+      default: {
+        auto it = sequences_.find(k);
+        return it == sequences_.end() ? 0 : int(it->second.size());
+      }
+    }
+  }
+  // Whether the step at place p is a level to play rather than one to pass.
+  bool playable(shell::GameKey k, int p) const {
+    if (k == shell::GameKey::shapes) return views::SceneShapes::kSteps[size_t(p - 1)].prompt != nullptr;
+    auto it = sequences_.find(k);
+    if (it == sequences_.end()) return true;
+    const std::string& step = it->second[size_t(p - 1)];
+    return step != "pause" && step.rfind("intro_", 0) != 0;
+  }
+  bool completes(shell::GameKey k, const std::optional<nlohmann::json>& before, const std::optional<nlohmann::json>& now) const {
+    std::optional<int> a = place(k, before), b = place(k, now);
+    int n = length(k);
+    if (!a || !b || *a < 1 || *a > n) return false;
+    return (*b == *a + 1 || (*a == n && *b == 1)) && playable(k, *a);
+  }
+  bool playedOn(shell::GameKey k, const std::string& scene) const {
+    if (scene == shell::gameSceneName(shell::keyName(k))) return true;
+    // The tiles level moves on the place of the picture game that sent it there.
+    return scene == pieces::PuzzleScene::kName && sequences_.count(k);
+  }
+
+  std::map<shell::GameKey, std::vector<std::string>> sequences_;
+  std::map<shell::GameKey, std::optional<nlohmann::json>> last_;
+  bool watching_ = false;
+};
+
 constexpr double kSettleMs = 15000;  // longer than any timer a screen leaves to run out on its own
 constexpr size_t kConsoleKept = 40;
 
@@ -65,6 +148,19 @@ double SoakReport::heapGrowthPerEntry() const {
   return (double(memory.back().heap) - double(memory[warmUpSample()].heap)) / double(entriesAfterWarmUp);
 }
 
+double SoakReport::gameShare() const {
+  long inGames = 0;
+  for (auto& [name, n] : eventsIn)
+    if (isGameScene(name)) inGames += n;
+  return events > 0 ? double(inGames) / double(events) : 0;
+}
+
+long SoakReport::levelsCompleted() const {
+  long n = 0;
+  for (auto& [name, k] : levels) n += k;
+  return n;
+}
+
 std::string SoakReport::describe() const {
   std::ostringstream s;
   s << events << " events (" << touches << " touches, " << keys << " keys, " << texts << " typed, " << waits
@@ -73,7 +169,16 @@ std::string SoakReport::describe() const {
   for (auto& [name, n] : scenes) s << " " << name << " x" << n;
   s << "\noverlays opened:";
   for (auto& [name, n] : overlays) s << " " << name << " x" << n;
-  s << "\n" << piecesPlayed << " pieces dropped on their slots, " << halvesPlayed << " halves on their partners";
+  s << "\nevents by scene (levels completed):";
+  for (auto& [name, n] : eventsIn) {
+    auto l = levels.find(name);
+    s << "\n  " << name << ": " << n << " (" << (l == levels.end() ? 0 : l->second) << ")";
+  }
+  s << "\n" << gameShare() * 100 << " % of the events in game scenes, " << levelsCompleted() << " levels completed";
+  s << "\nevents under an overlay:";
+  for (auto& [name, n] : eventsUnder) s << " " << name << " " << n;
+  s << "\naimed gestures:";
+  for (auto& [what, n] : aimed) s << " " << what << " " << n;
   s << "\n" << quitRequests << " requests to close the app, " << linksOpened << " links or popups, " << consoleLines
     << " console lines, " << faults << " failed callbacks\n";
   s << "memory at rest on the menu (events: heap, resident):";
@@ -92,61 +197,39 @@ std::string SoakReport::describe() const {
   return s.str();
 }
 
-// Drags one listening piece onto the slot it rose from, or one tile's left half onto its right half.
-bool playAMove(pf::HeadlessHost& host, std::mt19937_64& rng, SoakReport& report) {
-  std::vector<pf::ObjectPtr> found;
-  std::function<void(const pf::ObjectPtr&)> walk = [&](const pf::ObjectPtr& o) {
-    if ((o->name.rfind("piece ", 0) == 0 || o->name.rfind("tileLeft", 0) == 0) && o->hasTouchListener() &&
-        o->effectiveAlpha() > 0)
-      found.push_back(o);
-    if (auto g = std::dynamic_pointer_cast<pf::Group>(o))
-      for (const auto& c : g->children()) walk(c);
-  };
-  walk(host.engine().stage());
-  if (found.empty()) return false;
-  pf::ObjectPtr mover = found[rng() % found.size()];
-  pf::ObjectPtr to;
-  bool piece = mover->name.rfind("piece ", 0) == 0;
-  if (piece) {
-    to = pf::findByName(host.engine().stage(), "slot " + mover->name.substr(6));
-  } else if (auto* tile = mover->parent()) {
-    for (const auto& c : tile->children())
-      if (c->name.rfind("tileRight", 0) == 0) to = c;
-  }
-  if (!to || !to->parent()) return false;
-  auto centre = [](const pf::ObjectPtr& o) {
-    pf::Bounds b = o->contentBounds();
-    return pf::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-  };
-  pf::Point from = centre(mover);
-  pf::Point at = piece ? to->parent()->localToContent({to->x, to->y}) : pf::Point{centre(to).x - 35, centre(to).y};
-  constexpr int kFinger = 900;
-  host.touch(kFinger, pf::TouchPhase::Began, from.x, from.y);
-  host.frames(6);
-  host.touch(kFinger, pf::TouchPhase::Moved, at.x, at.y);
-  host.frames(1);
-  host.touch(kFinger, pf::TouchPhase::Ended, at.x, at.y);
-  ++(piece ? report.piecesPlayed : report.halvesPlayed);
-  return true;
-}
-
-// The picture games draw a sheet of its own at every picture step and the tiles level new items with
-// every set, and both burst into stars: each once, so that their pictures are cached before memory is
-// judged. The records are put
-// back as they were.
-void warmPictureGames(pf::HeadlessHost& host, Monkey& monkey, const std::function<void(const std::string&)>& enter) {
+// Every level of every game draws sheets of its own (their descriptions are kept once loaded), the
+// tiles level new items with every set, and both burst into stars: each once, so that they are in
+// before memory is judged. The records are put back as they were.
+void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
   std::vector<shell::GameProgress> kept;
   for (shell::GameKey k : shell::kGameKeys) kept.push_back(shell::app().progress(k));
-  const char* games[] = {"animals", "music", "vehicles", "sports", "shapes2"};
-  for (const char* key : games) {
-    std::string scene = shell::gameSceneName(key);
-    auto seq = views::loadLevelSequence(scene.substr(6));
-    shell::GameProgress* record = shell::app().findProgress(key);
-    if (!seq || !record) continue;
-    for (size_t i = 0; i < seq->size(); ++i) {
-      if (views::stepKind((*seq)[i]) != views::StepKind::Picture) continue;
-      record->lvl = int(i) + 1;
-      enter(scene);
+  for (shell::GameKey k : shell::kGameKeys) {
+    std::string scene = shell::gameSceneName(shell::keyName(k));
+    std::vector<nlohmann::json> places;
+    auto upTo = [&](int n) {
+      for (int p = 1; p <= n; ++p) places.push_back(p);
+    };
+    switch (k) {
+      case shell::GameKey::colors:
+        for (const views::ColorLevel& l : views::kColorLevels) places.push_back(std::string(l.name));
+        break;
+      case shell::GameKey::letters: upTo(views::SceneLetters::kSteps); break;
+      case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
+      case shell::GameKey::tracing: upTo(views::SceneTracing::kLevelCount); break;
+      case shell::GameKey::shapes: upTo(views::SceneShapes::kStepCount); break;
+      default:
+        if (auto seq = views::loadLevelSequence(scene.substr(6)))
+          for (size_t i = 0; i < seq->size(); ++i)
+            if (views::stepKind((*seq)[i]) == views::StepKind::Picture) places.push_back(int(i) + 1);
+    }
+    for (const nlohmann::json& place : places) {
+      // By way of the menu: a game that is left writes its own place back into its record. A level
+      // loads its sheets as it is entered; what it draws is let go again (see the checks).
+      pf::scenes().changeScene(shell::SceneMainMenu::kName);
+      monkey.runFrames(1);
+      shell::app().progress(k).lvl = place;
+      pf::scenes().changeScene(scene);
+      monkey.runFrames(20);
     }
   }
   if (auto sets = pieces::PuzzleSets::load()) {
@@ -166,6 +249,36 @@ void warmPictureGames(pf::HeadlessHost& host, Monkey& monkey, const std::functio
   for (shell::GameKey k : shell::kGameKeys) shell::app().progress(k) = kept[i++];
   shell::goHome();
   monkey.runFrames(60);
+  shell::app().saveUserData();
+}
+
+// Each game played from the menu up to a level done (or for a while), by aimed gestures alone: what
+// shows only as a level ends (a picture's caption, a letter's word: fonts at sizes opened for good) is
+// loaded before memory is judged. The records are put back as they were.
+void warmByPlaying(pf::HeadlessHost& host, uint64_t seed, const std::function<void()>& afterFrame) {
+  constexpr double kMaxMs = 90000;
+  std::vector<shell::GameProgress> kept;
+  for (shell::GameKey k : shell::kGameKeys) kept.push_back(shell::app().progress(k));
+  Monkey player(host, seed + 1);
+  player.afterFrame = afterFrame;
+  std::mt19937_64 rng(seed + 2);
+  for (shell::GameKey k : shell::kShelfOrder) {
+    const std::string scene = shell::gameSceneName(shell::keyName(k));
+    const std::optional<double> before = shell::app().progress(k).completed;
+    for (double until = host.now() + kMaxMs; host.now() < until && shell::app().progress(k).completed == before;) {
+      pf::SceneManager& sm = host.engine().scenes();
+      if (!sm.busy() && sm.currentSceneName() != scene && sm.currentSceneName() != pieces::PuzzleScene::kName) {
+        if (!sm.overlayName().empty()) sm.closeOverlay(pf::Effect::None, 0);
+        sm.changeScene(scene, pf::Effect::Fade, 200);
+      }
+      if (std::optional<Aim> a = aimAtScreen(host, rng); a && !a->path.empty()) player.perform(*a);
+      else player.runFrames(10);
+    }
+  }
+  size_t i = 0;
+  for (shell::GameKey k : shell::kGameKeys) shell::app().progress(k) = kept[i++];
+  shell::goHome();
+  player.runFrames(60);
   shell::app().saveUserData();
 }
 
@@ -201,16 +314,31 @@ SoakReport runSoak(const SoakOptions& o) {
 
     Monkey monkey(host, o.seed);
     std::string scene, overlay;
+    LevelWatch levelWatch;
+    monkey.aim = [&](std::mt19937_64& rng) { return aimAtScreen(host, rng); };
+    monkey.spared = [&](const pf::DisplayObject& o) {
+      return o.name == "ButtonBuy:home.png" && isGameScene(host.engine().scenes().currentSceneName());
+    };
+    monkey.onEvent = [&] {
+      pf::SceneManager& sm = host.engine().scenes();
+      ++report.eventsIn[sm.currentSceneName()];
+      if (!sm.overlayName().empty()) ++report.eventsUnder[sm.overlayName()];
+    };
     monkey.afterFrame = [&] {
       ++report.frames;
+      levelWatch.frame(host.engine().scenes().currentSceneName(), report.levels);
+      // A child at play leaves the game by the back key now and then, not every few moves.
+      monkey.backKeyShare = isGameScene(host.engine().scenes().currentSceneName()) ? 0.004 : 0.06;
       if (o.drawEvery > 0 && report.frames % o.drawEvery == 0) host.render();
       pf::SceneManager& sm = host.engine().scenes();
       if (sm.currentSceneName() != scene && !(scene = sm.currentSceneName()).empty()) ++report.scenes[scene];
       if (sm.overlayName() != overlay && !(overlay = sm.overlayName()).empty()) ++report.overlays[overlay];
     };
     // A game at a checkpoint: the overlay, with the game's continue and replay actions.
-    monkey.sometimes = [&](std::mt19937_64&) {
+    monkey.sometimes = [&](std::mt19937_64& rng) {
       pf::SceneManager& sm = host.engine().scenes();
+      // Rarely: the games reach their own checkpoints, and this one starts the level anew.
+      if (rng() % 5 != 0) return;
       if (sm.busy() || !sm.overlayName().empty() || sm.currentSceneName().rfind("views.", 0) != 0) return;
       std::string game = sm.currentSceneName();
       shell::OverlayParams params{[game] { pf::scenes().changeScene(game); }, [] {}};
@@ -246,7 +374,8 @@ SoakReport runSoak(const SoakOptions& o) {
     monkey.runFrames(60);
     host.render();
     pf::scenes().closeOverlay(pf::Effect::Fade, 150);
-    warmPictureGames(host, monkey, enter);
+    warmEveryLevel(host, monkey);
+    warmByPlaying(host, o.seed, monkey.afterFrame);
     settle();
     auto entries = [&] {
       long n = 0;
@@ -289,6 +418,10 @@ SoakReport runSoak(const SoakOptions& o) {
       if (auto* a = dynamic_cast<pf::RecordingAudioService*>(host.services().audio.get())) a->clearLog();
       if (auto* a = dynamic_cast<pf::RecordingAdvertService*>(host.services().adverts.get())) a->clearLog();
       alive(events);
+      // The app draws every frame, the soak one in drawEvery: at rest it would hold only the menu's
+      // drawn pictures, not those of the last few minutes of virtual time. So many frames drawn on the
+      // menu (the unused ones are swept every quarter of that) let the others go.
+      for (uint64_t k = 0; k < pf::RenderContext::kUnusedFrames * 5 / 4 + 2; ++k) host.render();
       report.memory.push_back({events, heapInUse(), residentNow(), report.scenes.size() + report.overlays.size()});
       if (report.memory.size() == 2) entriesAtWarmUp = entries();
       if (o.progress) {
@@ -299,12 +432,10 @@ SoakReport runSoak(const SoakOptions& o) {
     };
 
     check();
+    levelWatch.start();
     long nextCheck = o.checkEvery > 0 ? o.checkEvery : o.events;
-    // Now and then a move that plays the picture games and their tiles level.
-    std::mt19937_64 player(o.seed * 31 + 1);
     while (monkey.counts().total() < o.events) {
       monkey.step();
-      if (player() % 10 == 0 && !host.engine().scenes().busy()) playAMove(host, player, report);
       if (monkey.counts().total() >= nextCheck && monkey.counts().total() < o.events) {
         check();
         nextCheck += o.checkEvery;
@@ -319,6 +450,7 @@ SoakReport runSoak(const SoakOptions& o) {
     report.keys = c.keys;
     report.texts = c.texts;
     report.waits = c.waits;
+    report.aimed = monkey.aimed();
     report.virtualMs = host.now();
     report.quitRequests = counted.quits;
     report.faults = pf::faultCount() - faultsBefore;

@@ -37,8 +37,14 @@ struct SoakReport {
   // Entries of each scene and overlay.
   std::map<std::string, long> scenes, overlays;
   long quitRequests = 0, linksOpened = 0, consoleLines = 0;
-  // Moves that play the picture games and their tiles level.
-  long piecesPlayed = 0, halvesPlayed = 0;
+  // Events by the scene on screen when each was sent, and by the overlay above it, if any.
+  std::map<std::string, long> eventsIn, eventsUnder;
+  // Gestures aimed at what a screen offers to play ("piece", "tile", "stroke", ...).
+  std::map<std::string, long> aimed;
+  // Levels completed after the warm-up, by the scene on screen at the time: a game's place in its level
+  // sequence moved on by one (or from its last level to its first). The steps that only a touch or a
+  // button passes (checkpoints, the cards and shapes that introduce a kind) do not count.
+  std::map<std::string, long> levels;
   // Callbacks that threw (caught by the engine): any is a fault of the app.
   unsigned long faults = 0;
   // Everything a check found still running after the app went home, with when.
@@ -64,6 +70,9 @@ struct SoakReport {
   bool heapGrowthJudged() const { return memory.size() >= 3; }
   // A leak this large per scene entry fails the run, however short.
   static constexpr double kMaxGrowthPerEntry = 2048;
+  // The share of the events sent while a game scene or the tiles level was on screen.
+  double gameShare() const;
+  long levelsCompleted() const;
   std::string describe() const;
 };
 

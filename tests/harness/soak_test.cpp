@@ -1,5 +1,6 @@
 // The app from start-up under a seeded monkey: no crash (and, in the sanitizer build, no report), every
-// screen the menu reaches visited, and nothing that a screen started still running once it is left.
+// screen the menu reaches visited, the games played rather than only entered, and nothing that a screen
+// started still running once it is left.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -19,7 +20,6 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
   // The parental gate exists on Apple's devices, the more-apps page and the open parent zone on the others.
   const SoakRun runs[] = {{"iphone5", 7}, {"android-wide", 8}};
   std::set<std::string> reached;
-  long pieces = 0, halves = 0;
   for (const SoakRun& run : runs) {
     SCOPED_TRACE(run.device);
     harness::SoakOptions o;
@@ -33,8 +33,9 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
                      "shapes2Progress": 2})";
     harness::SoakReport r = harness::runSoak(o);
     std::cout << run.device << ", seed " << run.seed << ":\n" << r.describe();
-    pieces += r.piecesPlayed;
-    halves += r.halvesPlayed;
+    // The games are played, not only entered: most events go to them, and some levels get done.
+    EXPECT_GT(r.gameShare(), 0.5) << r.describe();
+    EXPECT_GT(r.levelsCompleted(), 0) << r.describe();
     EXPECT_TRUE(r.leftovers.empty()) << r.describe();
     EXPECT_EQ(r.faults, 0u) << r.describe();
     EXPECT_TRUE(r.deaf.empty()) << r.describe();
@@ -43,10 +44,6 @@ TEST(Soak, TwentyThousandEventsOnBothKindsOfDevice) {
     for (auto& [name, n] : r.scenes) reached.insert(name);
     for (auto& [name, n] : r.overlays) reached.insert(name);
   }
-  // The picture games are played, not only entered.
-  EXPECT_GT(pieces, 0);
-  EXPECT_GT(halves, 0);
-
   std::set<std::string> screens{"SceneMainMenu", "ParentalPopup", "SceneParentZone", "SceneMoreApps", "SceneMidGame"};
   for (shell::GameKey k : shell::kShelfOrder) screens.insert(shell::gameSceneName(shell::keyName(k)));
   for (const std::string& s : screens)

@@ -132,6 +132,25 @@ TEST_F(ShapesGameTest, LeavingDuringTheCompletionResumesAtTheNextPlace) {
   }
 }
 
+// A checkpoint that falls due while the game fades out on its way home opens nothing over the menu (its
+// actions are the left game's: next would build the game's intro into a view that is gone).
+TEST_F(ShapesGameTest, LeavingAsTheCheckpointComesOpensNoOverlayOverTheMenu) {
+  for (double leaveAfterMs = 4400; leaveAfterMs <= 5000; leaveAfterMs += 100) {
+    SCOPED_TRACE("left after " + std::to_string(leaveAfterMs) + " ms");
+    writeUserData({{"dataVersion", "2.0"}, {"shapesProgress", 4}});
+    start();
+    openGame("shapes");
+    ASSERT_NO_FATAL_FAILURE(passIntro("circle"));
+    ASSERT_NO_FATAL_FAILURE(fillPicture());
+    advance(leaveAfterMs);
+    back();
+    ASSERT_TRUE(waitForScene("SceneMainMenu"));
+    advance(1000);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_EQ(scene(), "SceneMainMenu");
+  }
+}
+
 // Replay at a checkpoint goes back to the block's intro; at the end, to the ice cream; neither lowers
 // the share done.
 TEST_F(ShapesGameTest, ReplayGoesBackToTheBlockOrTheMixBlock) {

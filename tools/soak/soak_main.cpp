@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < children.size(); ++i) {
     int status = 0;
     waitpid(children[i], &status, 0);
-    std::ifstream in(reports[i]);
-    std::cout << "\n" << in.rdbuf();
+    // A seed that crashed wrote no report; streaming the missing file would silence the terminal.
+    if (std::ifstream in(reports[i]); in && in.peek() != std::ifstream::traits_type::eof()) std::cout << "\n" << in.rdbuf();
     bool crashed = WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3);
     if (crashed) {
       std::cout << "seed " << o.seeds[i] << ": CRASHED (" << (WIFSIGNALED(status) ? "signal " : "exit ")

@@ -91,6 +91,12 @@ TEST_F(PuzzleSceneTest, LeavingKeepsOrAdvancesTheStepAndLeavesNothingRunning) {
       {"within the first second", 0, 500, false, 4, "PuzzleScene"},
       {"before the third join", 2, 0, true, 4, "PuzzleScene"},
       {"in the 4000 ms after the third join", 3, 2000, false, 5, "views.SceneVehicles"},
+      // The way back falls due during the fade of leaving in one of these: it is not made.
+      {"as the way back comes due, 3200", 3, 3200, false, 5, "views.SceneVehicles"},
+      {"as the way back comes due, 3300", 3, 3300, false, 5, "views.SceneVehicles"},
+      {"as the way back comes due, 3400", 3, 3400, false, 5, "views.SceneVehicles"},
+      {"as the way back comes due, 3500", 3, 3500, false, 5, "views.SceneVehicles"},
+      {"as the way back comes due, 3600", 3, 3600, true, 5, "views.SceneVehicles"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
