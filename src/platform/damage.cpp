@@ -111,7 +111,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
 
   now_.clear();
   const DisplayObject* top = nullptr;
-  StateHash under;
+  StateHash under, topState;
   if (auto* g = dynamic_cast<Group*>(root)) {
     size_t topIndex = g->numChildren();
     for (size_t i = g->numChildren(); i-- > 0;)
@@ -122,7 +122,30 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     for (size_t i = 0; i < g->numChildren(); ++i) {
       const auto& c = g->child(i);
       size_t from = now_.size();
-      if (drawn(*c)) collect(*c, m * c->localTransform(), c->alpha, d, now_);
+      if (i == topIndex) {
+        // The top is taken without the alphas of the chain that holds all of it: that is its fade.
+        DisplayObject* node = c.get();
+        Affine mt = m * c->localTransform();
+        double a = c->alpha;
+        while (auto* tg = dynamic_cast<Group*>(node)) {
+          DisplayObject* only = onlyDrawnChild(*tg);
+          if (!only) break;
+          node = only;
+          mt = mt * only->localTransform();
+          a *= only->alpha;
+        }
+        p.layerRoot = node;
+        p.layerTransform = mt;
+        p.topAlpha = a;
+        if (auto* tg = dynamic_cast<Group*>(node)) {
+          for (auto& cc : tg->children())
+            if (drawn(*cc)) collect(*cc, mt * cc->localTransform(), cc->alpha, d, now_);
+        } else {
+          collect(*node, mt, 1, d, now_);
+        }
+      } else if (drawn(*c)) {
+        collect(*c, m * c->localTransform(), c->alpha, d, now_);
+      }
       if (i >= topIndex)
         for (size_t k = from; k < now_.size(); ++k) now_[k].top = true;
     }
@@ -131,18 +154,25 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       p.topIndex = topIndex;
     }
     for (const Drawn& n : now_) {
-      if (n.top) break;
-      under.add(uint64_t(reinterpret_cast<uintptr_t>(n.obj)));
-      under.add(n.state);
-      under.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
-      under.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
+      StateHash& into = n.top ? topState : under;
+      into.add(uint64_t(reinterpret_cast<uintptr_t>(n.obj)));
+      into.add(n.state);
+      into.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
+      into.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
     }
   } else {
     collect(*root, m, 1, d, now_);
   }
   p.underState = under.value();
+  const bool sameTop = known_ && top && root == lastRoot_ && top == lastTop_ && p.layerRoot == lastLayerRoot_ &&
+                       !forceFull;
+  const bool faded = p.topAlpha != lastTopAlpha_;
+  const bool fadeOnly = sameTop && faded && p.underState == lastUnder_ && topState.value() == lastTopState_;
 
-  bool full = forceFull || !known_ || root != lastRoot_;
+  // A fade with other changes, or what follows a fade drawn as a layer while the top is still
+  // translucent, is drawn whole: the layer blends the top as one, drawing blends each of its objects.
+  bool full = forceFull || !known_ || root != lastRoot_ || (faded && !fadeOnly) ||
+              (lastLayer_ && !fadeOnly && p.topAlpha < 1);
   if (!full) {
     index_.clear();
     for (size_t i = 0; i < last_.size(); ++i) index_[last_[i].obj] = i;
@@ -196,10 +226,32 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     backdropRoot_ = root;
   }
 
+  if (fadeOnly) {
+    p.full = true;
+    p.rects.clear();
+    bool backdropOk = backdropValid_ && backdropRoot_ == root && backdropState_ == p.underState;
+    p.backdrop = backdropOk ? DrawPlan::Backdrop::Use : DrawPlan::Backdrop::Make;
+    if (!backdropOk) {
+      backdropValid_ = false;
+      backdropRoot_ = root;
+    }
+    StateHash ls;
+    ls.add(p.underState);
+    ls.add(topState.value());
+    ls.add(uint64_t(reinterpret_cast<uintptr_t>(p.layerRoot)));
+    p.layerState = ls.value();
+    p.layer = backdropOk && layerValid_ && layerState_ == p.layerState ? DrawPlan::Layer::Use : DrawPlan::Layer::Make;
+    if (p.layer == DrawPlan::Layer::Make) layerValid_ = false;
+  }
+
   std::swap(last_, now_);
   lastRoot_ = root;
   lastTop_ = top;
   lastUnder_ = p.underState;
+  lastLayerRoot_ = p.layerRoot;
+  lastTopState_ = topState.value();
+  lastTopAlpha_ = p.topAlpha;
+  lastLayer_ = p.layer != DrawPlan::Layer::None;
   known_ = true;
   return p;
 }

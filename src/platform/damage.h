@@ -28,6 +28,19 @@ struct DrawPlan {
   Backdrop backdrop = Backdrop::None;
   size_t topIndex = 0;  // of the top among the root's children
   uint64_t underState = 0;
+  // When the top does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
+  // drawn once at full alpha over the backdrop into a third kept picture, the layer, and each frame of
+  // the fade blends the layer over the backdrop with the top's alpha.
+  enum class Layer { None, Make, Use };
+  Layer layer = Layer::None;
+  DisplayObject* layerRoot = nullptr;  // the top, or the one object it holds all of
+  Affine layerTransform;
+  double topAlpha = 1;
+  uint64_t layerState = 0;
+};
+
+struct DrawMade {
+  bool backdrop = false, layer = false;
 };
 
 // Compares each drawn object (its own drawn state, where it is on screen, its combined alpha and its
@@ -47,7 +60,9 @@ class DamageTracker {
   }
   // The backdrop the last plan asked for was made (or could not be, or its picture is gone).
   void backdropReady(uint64_t underState) { backdropState_ = underState, backdropValid_ = true; }
-  void backdropLost() { backdropValid_ = false; }
+  void backdropLost() { backdropValid_ = layerValid_ = false; }
+  void layerReady(uint64_t state) { layerState_ = state, layerValid_ = true; }
+  void layerLost() { layerValid_ = false; }
   // Frames in a row of only the top changing before a backdrop is made: a single tap costs no extra draw.
   static constexpr int kStableFrames = 2;
 
@@ -72,6 +87,12 @@ class DamageTracker {
   uint64_t backdropState_ = 0;
   const DisplayObject* backdropRoot_ = nullptr;
   bool backdropValid_ = false;
+  const DisplayObject* lastLayerRoot_ = nullptr;
+  uint64_t lastTopState_ = 0;
+  double lastTopAlpha_ = 1;
+  bool lastLayer_ = false;
+  uint64_t layerState_ = 0;
+  bool layerValid_ = false;
   bool known_ = false;
   std::vector<Drawn> now_;
   std::unordered_map<const DisplayObject*, size_t> index_;

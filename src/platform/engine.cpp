@@ -76,28 +76,49 @@ void Engine::render(RenderContext& rc) {
   rc.flush();
 }
 
-bool Engine::render(RenderContext& rc, const DrawPlan& plan) {
+DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
   SDL_Renderer* r = rc.renderer();
   rc.frameBegin(now_);
+  DrawMade made;
   auto* group = dynamic_cast<Group*>(plan.root);
   bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && group && plan.topIndex < group->numChildren();
   auto drawChild = [&](size_t i) {
     const ObjectPtr& c = group->child(i);
     if (c->isVisible && c->alpha > 0) c->draw(rc, plan.rootTransform * c->localTransform(), c->alpha);
   };
-  bool made = false;
+  auto keep = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      if (group->child(i)->isVisible && group->child(i)->alpha > 0) group->child(i)->keepResources(rc);
+  };
   if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
-    made = rc.beginBackdrop();
-    if (made) {
+    made.backdrop = rc.beginBackdrop();
+    if (made.backdrop) {
       for (size_t i = 0; i < plan.topIndex; ++i) drawChild(i);
       rc.endBackdrop();
     }
-    backdrop = made;
+    backdrop = made.backdrop;
+  }
+  // A fading top: the layer over the backdrop, blended with the top's alpha; nothing else is drawn.
+  bool layer = backdrop && plan.layer != DrawPlan::Layer::None && plan.layerRoot;
+  if (layer && plan.layer == DrawPlan::Layer::Make) {
+    made.layer = rc.beginLayer();
+    if (made.layer) {
+      plan.layerRoot->draw(rc, plan.layerTransform, 1.0);
+      rc.endLayer();
+    }
+    layer = made.layer;
+  }
+  if (layer) {
+    SDL_Rect all{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(r, &all.w, &all.h);
+    rc.copyBackdrop(all);
+    rc.blendLayer(plan.topAlpha);
+    keep(0, group->numChildren());
+    rc.flush();
+    return made;
   }
   // What lies in the backdrop is shown without being drawn; its pictures stay loaded all the same.
-  if (backdrop)
-    for (size_t i = 0; i < plan.topIndex; ++i)
-      if (group->child(i)->isVisible && group->child(i)->alpha > 0) group->child(i)->keepResources(rc);
+  if (backdrop) keep(0, plan.topIndex);
   auto drawPart = [&](const SDL_Rect* box) {
     if (backdrop) {
       SDL_Rect all{0, 0, 0, 0};

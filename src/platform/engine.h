@@ -16,6 +16,7 @@ namespace pf {
 
 class RenderContext;
 struct DrawPlan;
+struct DrawMade;
 struct Services;
 
 // The engine of one app run: the display tree, the clock, timers, transitions, input and scenes.
@@ -55,8 +56,8 @@ class Engine {
   void frame(double nowMs);
   void render(RenderContext& rc);
   // Draws what the plan asks (all, or only its rectangles, each cleared first) into the target.
-  // Returns whether it made the backdrop the plan asked for.
-  bool render(RenderContext& rc, const DrawPlan& plan);
+  // Says which of the kept pictures the plan asked for it made.
+  DrawMade render(RenderContext& rc, const DrawPlan& plan);
   // The first time at which frame() has work: a scene request or fade, a per-frame listener, a running
   // transition, or now(); else the first timer, transition delay or service notice due; infinity when
   // only input can bring work. A frame before it would change nothing, so a host may leave it out.

@@ -61,10 +61,18 @@ bool FrameLoop::drawIfChanged() {
     if (rc_->beginCanvas(fresh)) {
       if (invalid_ || fresh) damage_.backdropLost();
       plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
-      bool made = engine_.render(*rc_, plan_);
+      DrawMade made = engine_.render(*rc_, plan_);
       if (plan_.backdrop == DrawPlan::Backdrop::Make) {
-        if (made) damage_.backdropReady(plan_.underState);
+        if (made.backdrop) damage_.backdropReady(plan_.underState);
         else plan_.backdrop = DrawPlan::Backdrop::None;
+      }
+      if (plan_.layer == DrawPlan::Layer::Make) {
+        if (made.layer) {
+          damage_.layerReady(plan_.layerState);
+        } else {
+          damage_.layerLost();
+          plan_.layer = DrawPlan::Layer::None;
+        }
       }
       rc_->presentCanvas(plan_.dim);
     } else {

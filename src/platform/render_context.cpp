@@ -43,7 +43,8 @@ void RenderContext::clearCache() {
 void RenderContext::dropCanvas() {
   if (canvas_) SDL_DestroyTexture(canvas_);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
-  canvas_ = backdrop_ = nullptr;
+  if (layer_) SDL_DestroyTexture(layer_);
+  canvas_ = backdrop_ = layer_ = nullptr;
   canvasW_ = canvasH_ = 0;
 }
 
@@ -89,6 +90,26 @@ void RenderContext::copyBackdrop(const SDL_Rect& r) {
   flush();
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r_, backdrop_, &r, &r);
+}
+
+bool RenderContext::beginLayer() {
+  if (!canvas_ || !backdrop_) return false;
+  flush();
+  // Opaque: blended with one alpha for all its pixels, which the software renderer does fastest.
+  if (!layer_) layer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+  if (!layer_ || SDL_SetRenderTarget(r_, layer_) != 0) return false;
+  clipOn_ = false;
+  SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
+  return true;
+}
+
+void RenderContext::blendLayer(double alpha) {
+  if (!layer_) return;
+  flush();
+  SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(layer_, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  SDL_RenderCopy(r_, layer_, nullptr, nullptr);
 }
 
 void RenderContext::setClip(const SDL_Rect* r) {

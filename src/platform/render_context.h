@@ -69,6 +69,12 @@ class RenderContext {
   void endBackdrop();
   // Copies the backdrop's part r (screen pixels) onto the canvas.
   void copyBackdrop(const SDL_Rect& r);
+  // The layer: the backdrop with the top drawn over it at full alpha. beginLayer makes it (if needed),
+  // copies the backdrop into it and draws into it; endLayer goes back to the canvas; blendLayer lays it
+  // over the canvas with one alpha.
+  bool beginLayer();
+  void endLayer() { endBackdrop(); }
+  void blendLayer(double alpha);
   // The canvas's pixel layout: the screen's own makes the copy onto it a plain copy. The headless host
   // keeps ARGB8888, its screen's, so that drawing into the canvas blends exactly as onto the screen.
   Uint32 canvasFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -133,6 +139,7 @@ class RenderContext {
   bool software_ = false;
   SDL_Texture* canvas_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
+  SDL_Texture* layer_ = nullptr;
   int canvasW_ = 0, canvasH_ = 0;
   SDL_Rect clip_{};
   bool clipOn_ = false;

@@ -225,6 +225,51 @@ TEST_F(PartialRedrawTest, OnlyTheTopChangingIsDrawnOverAKeptBackdrop) {
   }
 }
 
+// A top that does nothing but fade is drawn once into a layer and blended over the backdrop; a change
+// inside it while it is translucent draws the screen whole again.
+TEST_F(PartialRedrawTest, AFadingTopIsBlendedAsOneLayer) {
+  using L = DrawPlan::Layer;
+  host->setPresenting(true);
+  WholeDraw whole(engine().display());
+  auto scene = Group::create("scene");
+  engine().stage()->insert(scene);
+  auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
+  bg->setPosition(240, 160);
+  auto top = Group::create("top");
+  auto a = RectObject::create(60, 60, Color{20, 40, 220, 255});
+  a->setPosition(100, 100);
+  auto b = CircleObject::create(30, Color{220, 40, 20, 255});
+  b->setPosition(300, 200);
+  top->insert(a);
+  top->insert(b);
+  scene->insert(bg);
+  scene->insert(top);
+  host->frames(1);
+  struct Frame {
+    const char* what;
+    std::function<void()> change;
+    L layer;
+    bool full;
+  };
+  const std::vector<Frame> frames = {
+      {"the top fades", [&] { top->alpha = 0.6; }, L::Make, true},
+      {"and fades on", [&] { top->alpha = 0.3; }, L::Use, true},
+      {"and comes back", [&] { top->alpha = 1; }, L::Use, true},
+      {"and fades again", [&] { top->alpha = 0.5; }, L::Use, true},
+      {"something in it moves while it is translucent", [&] { a->x += 30; }, L::None, true},
+      {"then only it moves", [&] { a->x += 30; }, L::None, false},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    f.change();
+    host->frames(1);
+    EXPECT_EQ(host->lastPlan().layer, f.layer);
+    EXPECT_EQ(host->lastPlan().full, f.full);
+    // Objects apart from each other, each opaque: blending them as one is blending each.
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+  }
+}
+
 // Pixels a shape draws outside its box would stay behind when it moves.
 TEST(DrawnBoundsTest, ShapesDrawNothingOutsideTheirDrawnBounds) {
   auto ring = CircleObject::create(20);
@@ -251,12 +296,18 @@ TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
   start({.device = "iphone5"});
   host().setPresenting(true);
   WholeDraw whole(host().engine().display());
-  int frames = 0, inPart = 0, overBackdrop = 0, differing = 0;
+  int frames = 0, inPart = 0, overBackdrop = 0, layered = 0, differing = 0;
   std::string firstDifference;
   host().afterPresent = [&] {
     ++frames;
     if (!host().lastPlan().full) ++inPart;
     if (host().lastPlan().backdrop == pf::DrawPlan::Backdrop::Use) ++overBackdrop;
+    // A fade blends the fading screen as one picture, where drawing it whole blends each of its
+    // objects: the two differ where translucent objects overlap until the fade ends.
+    if (host().lastPlan().layer != pf::DrawPlan::Layer::None && host().lastPlan().topAlpha < 1) {
+      ++layered;
+      return;
+    }
     std::string d = compareWithWholeDraw(host(), whole);
     if (!d.empty() && differing++ == 0) firstDifference = "at scene " + scene() + ": " + d;
   };
@@ -277,6 +328,7 @@ TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
   EXPECT_GT(frames, 100);
   EXPECT_GT(inPart, frames / 3) << "a pulse and a drag are drawn in part";
   EXPECT_GT(overBackdrop, 20) << "the dragged piece and the overlay's pulse are drawn over a backdrop";
+  EXPECT_GE(layered, 5) << "the scene changes over the wallpaper are blended as layers";
 }
 
 }  // namespace
