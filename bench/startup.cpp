@@ -105,18 +105,9 @@ std::string twin(const std::string& path, int factor) {
   return dot == std::string::npos ? path : path.substr(0, dot) + "@" + std::to_string(factor) + "x" + path.substr(dot);
 }
 
-// The same subsystems (fonts, a decoding mixer on the dummy driver, a software renderer on a surface)
-// and the same files, loaded once each.
-int childBare(int fd, const std::string& assetsFile) {
-  Assets a = readAssets(assetsFile);
-  std::string root = shell::defaultResourceDir() + "/";
-  TTF_Init();
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
-  Mix_Init(MIX_INIT_MP3);
-  Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 64);
-  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+// What the bare programs do with the app's files: each sound decoded, each picture (its twin for the
+// scale) made a texture, all drawn once and presented.
+void loadAndPresent(const Assets& a, const std::string& root, SDL_Renderer* r) {
   for (const std::string& clip : a.clips)
     if (Mix_Chunk* c = Mix_LoadWAV((root + clip).c_str())) Mix_FreeChunk(c);
   for (const std::string& s : a.streams)
@@ -134,6 +125,21 @@ int childBare(int fd, const std::string& assetsFile) {
   SDL_RenderClear(r);
   for (SDL_Texture* t : textures) SDL_RenderCopy(r, t, nullptr, nullptr);
   SDL_RenderPresent(r);
+}
+
+// The same subsystems (fonts, a decoding mixer on the dummy driver, a software renderer on a surface)
+// and the same files, loaded once each.
+int childBare(int fd, const std::string& assetsFile) {
+  Assets a = readAssets(assetsFile);
+  std::string root = shell::defaultResourceDir() + "/";
+  TTF_Init();
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  Mix_Init(MIX_INIT_MP3);
+  Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 64);
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+  loadAndPresent(a, root, r);
   signalDone(fd);
   std::_Exit(0);
 }
@@ -176,23 +182,7 @@ int childBareWindow(int fd, const std::string& assetsFile) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(r, &info);
   SDL_RenderSetVSync(r, (info.flags & SDL_RENDERER_SOFTWARE) ? 0 : 1);
-  for (const std::string& clip : a.clips)
-    if (Mix_Chunk* c = Mix_LoadWAV((root + clip).c_str())) Mix_FreeChunk(c);
-  for (const std::string& s : a.streams)
-    if (Mix_Music* m = Mix_LoadMUS((root + s).c_str())) Mix_FreeMusic(m);
-  std::vector<SDL_Texture*> textures;
-  for (const std::string& p : a.pictures) {
-    SDL_Surface* s = nullptr;
-    for (int f : {4, 2})
-      if (!s && f <= a.twinFactor) s = IMG_Load((root + twin(p, f)).c_str());
-    if (!s) s = IMG_Load((root + p).c_str());
-    if (!s) continue;
-    textures.push_back(SDL_CreateTextureFromSurface(r, s));
-    SDL_FreeSurface(s);
-  }
-  SDL_RenderClear(r);
-  for (SDL_Texture* t : textures) SDL_RenderCopy(r, t, nullptr, nullptr);
-  SDL_RenderPresent(r);
+  loadAndPresent(a, root, r);
   signalDone(fd);
   std::_Exit(0);
 }

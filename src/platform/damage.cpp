@@ -31,6 +31,24 @@ DisplayObject* onlyDrawnChild(const Group& g) {
   return only;
 }
 
+// Down the chain of groups that each draw one child only, which therefore holds all they draw: the
+// object at its end, its transform and the alphas of the chain multiplied.
+struct Chain {
+  DisplayObject* end;
+  Affine m;
+  double alpha;
+};
+Chain followOnlyChildren(DisplayObject* from, Affine m, double alpha) {
+  while (auto* g = dynamic_cast<Group*>(from)) {
+    DisplayObject* only = onlyDrawnChild(*g);
+    if (!only) break;
+    from = only;
+    m = m * only->localTransform();
+    alpha *= only->alpha;
+  }
+  return {from, m, alpha};
+}
+
 long area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
@@ -94,20 +112,13 @@ void DamageTracker::collect(const DisplayObject& o, const Affine& m, double alph
 
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   DrawPlan p;
-  // Down the chain of objects that each hold all that is drawn: its alpha dims the screen as a whole.
-  DisplayObject* root = &stage;
-  Affine m = stage.localTransform();
-  double dim = stage.alpha;
-  while (auto* g = dynamic_cast<Group*>(root)) {
-    DisplayObject* only = onlyDrawnChild(*g);
-    if (!only) break;
-    root = only;
-    m = m * only->localTransform();
-    dim *= only->alpha;
-  }
+  // What holds all that is drawn: the alphas above it dim the screen as a whole.
+  const Chain rootChain = followOnlyChildren(&stage, stage.localTransform(), stage.alpha);
+  DisplayObject* root = rootChain.end;
+  const Affine& m = rootChain.m;
   p.root = root;
   p.rootTransform = m;
-  p.dim = drawn(stage) ? dim : 0;
+  p.dim = drawn(stage) ? rootChain.alpha : 0;
 
   now_.clear();
   const DisplayObject* top = nullptr;
@@ -124,19 +135,12 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       size_t from = now_.size();
       if (i == topIndex) {
         // The top is taken without the alphas of the chain that holds all of it: that is its fade.
-        DisplayObject* node = c.get();
-        Affine mt = m * c->localTransform();
-        double a = c->alpha;
-        while (auto* tg = dynamic_cast<Group*>(node)) {
-          DisplayObject* only = onlyDrawnChild(*tg);
-          if (!only) break;
-          node = only;
-          mt = mt * only->localTransform();
-          a *= only->alpha;
-        }
+        const Chain t = followOnlyChildren(c.get(), m * c->localTransform(), c->alpha);
+        DisplayObject* node = t.end;
+        const Affine& mt = t.m;
         p.layerRoot = node;
         p.layerTransform = mt;
-        p.topAlpha = a;
+        p.topAlpha = t.alpha;
         if (auto* tg = dynamic_cast<Group*>(node)) {
           for (auto& cc : tg->children())
             if (drawn(*cc)) collect(*cc, mt * cc->localTransform(), cc->alpha, d, now_);

@@ -134,16 +134,7 @@ void RenderContext::presentCanvas(double dim) {
   // picture of one colour with one alpha: the same dimming as black laid over at 1 - dim.
   SDL_SetTextureColorMod(canvas_, 255, 255, 255);
   SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
-  SDL_Rect all{0, 0, canvasW_, canvasH_};
-  if (SDL_Texture* black = solidColour(SDL_Color{0, 0, 0, 255}, canvasW_, canvasH_)) {
-    SDL_SetTextureBlendMode(black, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(black, Uint8(255 - k));
-    SDL_RenderCopy(r_, black, nullptr, &all);
-  } else {
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, Uint8(255 - k));
-    SDL_RenderFillRect(r_, &all);
-  }
+  fillRect(BlendMode::Normal, SDL_Rect{0, 0, canvasW_, canvasH_}, SDL_Color{0, 0, 0, Uint8(255 - k)});
 }
 
 void RenderContext::restoreTarget(SDL_Texture* target) {
@@ -283,18 +274,7 @@ bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Colo
   flush();
   SDL_Rect whole{x0, y0, x1 - x0, y1 - y0}, screen{0, 0, display_.pixelWidth(), display_.pixelHeight()}, r;
   if (!SDL_IntersectRect(&whole, &screen, &r)) return true;
-  // A translucent colour (a dim layer) blends faster as a picture of that colour with one alpha than
-  // as a fill that blends each pixel on its own.
-  SDL_Texture* solid = c.a < 255 && mode == BlendMode::Normal ? solidColour(c, r.w, r.h) : nullptr;
-  if (solid) {
-    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(solid, c.a);
-    SDL_RenderCopy(r_, solid, nullptr, &r);
-  } else {
-    SDL_SetRenderDrawBlendMode(r_, sdlBlend(mode));
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(r_, &r);
-  }
+  fillRect(mode, r, c);
   ++drawCalls_;
   if (recording_) {
     Batch b{nullptr, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
@@ -465,6 +445,21 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   p.tex = made;
   preparedBytes_ += bytes;
   return made;
+}
+
+void RenderContext::fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c) {
+  // A translucent colour (a dim layer) blends faster as a picture of that colour with one alpha than
+  // as a fill that blends each pixel on its own.
+  SDL_Texture* solid = c.a < 255 && mode == BlendMode::Normal ? solidColour(c, r.w, r.h) : nullptr;
+  if (solid) {
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(solid, c.a);
+    SDL_RenderCopy(r_, solid, nullptr, &r);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, sdlBlend(mode));
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r_, &r);
+  }
 }
 
 SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {

@@ -103,6 +103,8 @@ class RenderContext {
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
+  // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
+  void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
   void dropPrepared();
   // Back to the target drawn into before a copy was prepared, with its clip (a switch of target
   // forgets it).
