@@ -97,17 +97,60 @@ SDL_Rect DamageTracker::pixelBox(const DisplayObject& o, const Affine& m, const 
   return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 
-void DamageTracker::collect(const DisplayObject& o, const Affine& m, double alpha, const Display& d,
-                            std::vector<Drawn>& out) {
-  if (auto* g = dynamic_cast<const Group*>(&o)) {
-    for (auto& c : g->children())
-      if (drawn(*c)) collect(*c, m * c->localTransform(), alpha * c->alpha, d, out);
+namespace {
+template <class Fn>
+bool walkLeaves(DisplayObject& o, const Affine& m, double a, size_t& idx, size_t from, size_t to, Fn& fn) {
+  if (auto* g = dynamic_cast<Group*>(&o)) {
+    for (size_t i = 0; i < g->numChildren(); ++i) {
+      ObjectPtr c = g->child(i);
+      if (drawn(*c) && !walkLeaves(*c, m * c->localTransform(), a * c->alpha, idx, from, to, fn)) return false;
+    }
+    return true;
+  }
+  if (idx >= to) return false;
+  if (idx >= from) fn(o, m, a);
+  ++idx;
+  return true;
+}
+
+bool sameDrawn(const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }
+}  // namespace
+
+void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to,
+                    const std::function<void(DisplayObject&, const Affine&, double)>& fn) {
+  if (from >= to) return;
+  size_t idx = 0;
+  auto call = [&](DisplayObject& o, const Affine& mo, double a) { fn(o, mo, a); };
+  walkLeaves(root, m, 1.0, idx, from, to, call);
+}
+
+void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade,
+                            const Display& d) {
+  if (auto* g = dynamic_cast<Group*>(&o)) {
+    for (size_t i = 0; i < g->numChildren(); ++i) {
+      DisplayObject& c = *g->child(i);
+      if (!drawn(c)) continue;
+      Affine mc = m * c.localTransform();
+      // The outermost translucent group on the way down (or the one that faded last frame) may be
+      // fading: what it holds is also taken without its alpha.
+      if (fade < 0 && dynamic_cast<Group*>(&c) && (c.alpha < 1 || &c == lastFade_)) {
+        int f = int(fades_.size());
+        fades_.push_back({&c, mc, c.alpha, now_.size(), 0});
+        collect(c, mc, alpha * c.alpha, 1, f, d);
+        fades_[size_t(f)].end = now_.size();
+        continue;
+      }
+      collect(c, mc, alpha * c.alpha, rel * c.alpha, fade, d);
+    }
     return;
   }
-  StateHash h;
-  o.addDrawnState(h);
-  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha}) h.add(v);
-  out.push_back({&o, h.value(), pixelBox(o, m, d)});
+  StateHash base;
+  o.addDrawnState(base);
+  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) base.add(v);
+  StateHash h = base, r = base;
+  h.add(alpha);
+  r.add(rel);
+  now_.push_back({&o, h.value(), fade >= 0 ? r.value() : h.value(), pixelBox(o, m, d), fade});
 }
 
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
@@ -115,68 +158,57 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   // What holds all that is drawn: the alphas above it dim the screen as a whole.
   const Chain rootChain = followOnlyChildren(&stage, stage.localTransform(), stage.alpha);
   DisplayObject* root = rootChain.end;
-  const Affine& m = rootChain.m;
   p.root = root;
-  p.rootTransform = m;
+  p.rootTransform = rootChain.m;
   p.dim = drawn(stage) ? rootChain.alpha : 0;
 
   now_.clear();
-  const DisplayObject* top = nullptr;
-  StateHash under, topState;
-  if (auto* g = dynamic_cast<Group*>(root)) {
-    size_t topIndex = g->numChildren();
-    for (size_t i = g->numChildren(); i-- > 0;)
-      if (drawsSomething(*g->child(i))) {
-        topIndex = i;
-        break;
-      }
-    for (size_t i = 0; i < g->numChildren(); ++i) {
-      const auto& c = g->child(i);
-      size_t from = now_.size();
-      if (i == topIndex) {
-        // The top is taken without the alphas of the chain that holds all of it: that is its fade.
-        const Chain t = followOnlyChildren(c.get(), m * c->localTransform(), c->alpha);
-        DisplayObject* node = t.end;
-        const Affine& mt = t.m;
-        p.layerRoot = node;
-        p.layerTransform = mt;
-        p.topAlpha = t.alpha;
-        if (auto* tg = dynamic_cast<Group*>(node)) {
-          for (auto& cc : tg->children())
-            if (drawn(*cc)) collect(*cc, mt * cc->localTransform(), cc->alpha, d, now_);
-        } else {
-          collect(*node, mt, 1, d, now_);
-        }
-      } else if (drawn(*c)) {
-        collect(*c, m * c->localTransform(), c->alpha, d, now_);
-      }
-      if (i >= topIndex)
-        for (size_t k = from; k < now_.size(); ++k) now_[k].top = true;
-    }
-    if (topIndex > 0 && topIndex < g->numChildren()) {
-      top = g->child(topIndex).get();
-      p.topIndex = topIndex;
-    }
+  fades_.clear();
+  collect(*root, rootChain.m, 1, 1, -1, d);
+  prefix_.assign(1, StateHash().value());
+  {
+    StateHash h;
     for (const Drawn& n : now_) {
-      StateHash& into = n.top ? topState : under;
-      into.add(uint64_t(reinterpret_cast<uintptr_t>(n.obj)));
-      into.add(n.state);
-      into.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
-      into.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
+      h.add(uint64_t(reinterpret_cast<uintptr_t>(n.obj)));
+      h.add(n.state);
+      h.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
+      h.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
+      prefix_.push_back(h.value());
     }
-  } else {
-    collect(*root, m, 1, d, now_);
   }
-  p.underState = under.value();
-  const bool sameTop = known_ && top && root == lastRoot_ && top == lastTop_ && p.layerRoot == lastLayerRoot_ &&
-                       !forceFull;
-  const bool faded = p.topAlpha != lastTopAlpha_;
-  const bool fadeOnly = sameTop && faded && p.underState == lastUnder_ && topState.value() == lastTopState_;
 
-  // A fade with other changes, or what follows a fade drawn as a layer while the top is still
-  // translucent, is drawn whole: the layer blends the top as one, drawing blends each of its objects.
-  bool full = forceFull || !known_ || root != lastRoot_ || (faded && !fadeOnly) ||
-              (lastLayer_ && !fadeOnly && p.topAlpha < 1);
+  const bool sameRoot = known_ && root == lastRoot_ && !forceFull;
+  // The first object in the drawing order that is not as it was.
+  size_t first = 0;
+  if (sameRoot)
+    while (first < now_.size() && first < last_.size() && now_[first].obj == last_[first].obj &&
+           now_[first].state == last_[first].state && sameDrawn(now_[first].box, last_[first].box))
+      ++first;
+
+  // One group doing nothing but fade: everything else as it was, what it holds as it was but for the
+  // group's alpha.
+  int fading = -1;
+  bool fadeOnly = sameRoot && now_.size() == last_.size();
+  for (size_t i = 0; fadeOnly && i < now_.size(); ++i) {
+    const Drawn &a = now_[i], &b = last_[i];
+    if (a.obj != b.obj || !sameDrawn(a.box, b.box)) {
+      fadeOnly = false;
+    } else if (a.fade < 0) {
+      fadeOnly = a.state == b.state && b.fade < 0;
+    } else if (b.fade >= 0 && fades_[size_t(a.fade)].obj != lastFades_[size_t(b.fade)].obj) {
+      fadeOnly = false;
+    } else if (a.rel != (b.fade >= 0 ? b.rel : b.state)) {
+      fadeOnly = false;  // taken without the group's alpha, it changed
+    } else if (a.state != b.state) {
+      if (fading < 0) fading = a.fade;
+      fadeOnly = fading == a.fade;
+    }
+  }
+  fadeOnly = fadeOnly && fading >= 0;
+
+  // What follows a fade drawn as a layer while the group is still translucent is drawn whole: the
+  // layer blends the group as one, drawing blends each of its objects.
+  bool full = !sameRoot || (lastLayer_ && !fadeOnly && lastFadeAlpha_ < 1);
   if (!full) {
     index_.clear();
     for (size_t i = 0; i < last_.size(); ++i) index_[last_[i].obj] = i;
@@ -190,7 +222,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       }
       const Drawn& o = last_[it->second];
       matched[it->second] = 1;
-      if (o.state == n.state && SDL_RectEquals(&o.box, &n.box)) {
+      if (o.state == n.state && sameDrawn(o.box, n.box)) {
         // What stays the same must stay in the same order, or what lies over what changed.
         if (long(it->second) < lastKept) {
           full = true;
@@ -218,22 +250,15 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   p.full = full;
   if (full) p.rects.clear();
 
-  // Only the top changed, and not for the first time: draw it over a backdrop of what lies under it.
-  bool onlyTop = known_ && top && root == lastRoot_ && top == lastTop_ && p.underState == lastUnder_ &&
-                 !forceFull && (p.full || !p.rects.empty());
-  stable_ = onlyTop ? stable_ + 1 : 0;
-  if (onlyTop && backdropValid_ && backdropRoot_ == root && backdropState_ == p.underState) {
-    p.backdrop = DrawPlan::Backdrop::Use;
-  } else if (onlyTop && stable_ >= kStableFrames) {
-    p.backdrop = DrawPlan::Backdrop::Make;
-    backdropValid_ = false;
-    backdropRoot_ = root;
-  }
-
+  const bool backdropHere = backdropValid_ && backdropRoot_ == root && backdropSplit_ <= now_.size() &&
+                            prefix_[backdropSplit_] == backdropState_;
   if (fadeOnly) {
+    const Fade& f = fades_[size_t(fading)];
     p.full = true;
     p.rects.clear();
-    bool backdropOk = backdropValid_ && backdropRoot_ == root && backdropState_ == p.underState;
+    p.split = f.begin;
+    p.underState = prefix_[f.begin];
+    bool backdropOk = backdropHere && backdropSplit_ == f.begin;
     p.backdrop = backdropOk ? DrawPlan::Backdrop::Use : DrawPlan::Backdrop::Make;
     if (!backdropOk) {
       backdropValid_ = false;
@@ -241,20 +266,47 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     }
     StateHash ls;
     ls.add(p.underState);
-    ls.add(topState.value());
-    ls.add(uint64_t(reinterpret_cast<uintptr_t>(p.layerRoot)));
+    ls.add(uint64_t(reinterpret_cast<uintptr_t>(f.obj)));
+    for (size_t i = f.begin; i < f.end; ++i) ls.add(now_[i].rel);
     p.layerState = ls.value();
     p.layer = backdropOk && layerValid_ && layerState_ == p.layerState ? DrawPlan::Layer::Use : DrawPlan::Layer::Make;
     if (p.layer == DrawPlan::Layer::Make) layerValid_ = false;
+    p.layerRoot = f.obj;
+    p.layerTransform = f.m;
+    p.topAlpha = f.alpha;
+    p.layerEnd = f.end;
+    stable_ = 0;
+  } else {
+    // Only objects late in the drawing order changed, and not for the first time: draw them over a
+    // backdrop of those before them. Something earlier changing drops the backdrop.
+    bool late = sameRoot && first > 0 && (p.full || !p.rects.empty());
+    if (backdropValid_ && !(backdropHere && backdropSplit_ <= first)) {
+      backdropValid_ = false;
+      late = false;
+    }
+    if (late) {
+      runSplit_ = stable_ > 0 ? std::min(runSplit_, first) : first;
+      ++stable_;
+    } else {
+      stable_ = 0;
+    }
+    if (late && backdropValid_) {
+      p.backdrop = DrawPlan::Backdrop::Use;
+      p.split = backdropSplit_;
+      p.underState = backdropState_;
+    } else if (late && stable_ >= kStableFrames) {
+      p.backdrop = DrawPlan::Backdrop::Make;
+      p.split = runSplit_;
+      p.underState = prefix_[runSplit_];
+      backdropRoot_ = root;
+    }
   }
 
   std::swap(last_, now_);
+  std::swap(lastFades_, fades_);
   lastRoot_ = root;
-  lastTop_ = top;
-  lastUnder_ = p.underState;
-  lastLayerRoot_ = p.layerRoot;
-  lastTopState_ = topState.value();
-  lastTopAlpha_ = p.topAlpha;
+  lastFade_ = fadeOnly ? lastFades_[size_t(fading)].obj : nullptr;
+  lastFadeAlpha_ = fadeOnly ? lastFades_[size_t(fading)].alpha : 1;
   lastLayer_ = p.layer != DrawPlan::Layer::None;
   known_ = true;
   return p;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace pf {
 
 class Display;
 
-// What a frame must draw of a screen kept from the last one.
+// What a frame must draw of a screen kept from the last one. The objects that draw (the leaves under
+// the root) are counted in drawing order; the backdrop and the layer are runs of that order.
 struct DrawPlan {
   // Everything, or only the rectangles (screen pixels, inside the screen, apart from each other).
   bool full = true;
@@ -21,27 +23,34 @@ struct DrawPlan {
   DisplayObject* root = nullptr;
   Affine rootTransform;
   double dim = 1;
-  // When only the root's topmost child changes, frame after frame (a dragged piece, a pulsing button
-  // on an overlay), what lies under it is kept as a picture of its own, the backdrop, made once and
-  // copied where the top changed; then only the top is drawn.
+  // When only objects late in the drawing order change, frame after frame (a dragged piece, a pulsing
+  // button on an overlay), the objects before them are kept as a picture of their own, the backdrop,
+  // made once and copied where something changed; then only the objects from `split` on are drawn.
   enum class Backdrop { None, Make, Use };
   Backdrop backdrop = Backdrop::None;
-  size_t topIndex = 0;  // of the top among the root's children
+  size_t split = 0;  // objects in the backdrop
   uint64_t underState = 0;
-  // When the top does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
-  // drawn once at full alpha over the backdrop into a third kept picture, the layer, and each frame of
-  // the fade blends the layer over the backdrop with the top's alpha.
+  // When one group does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
+  // drawn once at full alpha over the backdrop into a third kept picture, the layer; each frame of the
+  // fade blends the layer over the backdrop with the group's alpha, then draws the objects after it
+  // (from `layerEnd` on) whole.
   enum class Layer { None, Make, Use };
   Layer layer = Layer::None;
-  DisplayObject* layerRoot = nullptr;  // the top, or the one object it holds all of
+  DisplayObject* layerRoot = nullptr;
   Affine layerTransform;
   double topAlpha = 1;
   uint64_t layerState = 0;
+  size_t layerEnd = 0;
 };
 
 struct DrawMade {
   bool backdrop = false, layer = false;
 };
+
+// Calls fn(object, transform, alpha) for the drawn objects from..to-1 of the drawing order under root,
+// as drawing root with the transform m visits them.
+void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to,
+                    const std::function<void(DisplayObject&, const Affine&, double)>& fn);
 
 // Compares each drawn object (its own drawn state, where it is on screen, its combined alpha and its
 // place in the drawing order) with the last frame's, and gives the parts of the screen that changed.
@@ -59,11 +68,14 @@ class DamageTracker {
     backdropLost();
   }
   // The backdrop the last plan asked for was made (or could not be, or its picture is gone).
-  void backdropReady(uint64_t underState) { backdropState_ = underState, backdropValid_ = true; }
+  void backdropReady(const DrawPlan& p) {
+    backdropState_ = p.underState, backdropSplit_ = p.split, backdropValid_ = true;
+  }
   void backdropLost() { backdropValid_ = layerValid_ = false; }
   void layerReady(uint64_t state) { layerState_ = state, layerValid_ = true; }
   void layerLost() { layerValid_ = false; }
-  // Frames in a row of only the top changing before a backdrop is made: a single tap costs no extra draw.
+  // Frames in a row of only late objects changing before a backdrop is made: a single tap costs no
+  // extra draw.
   static constexpr int kStableFrames = 2;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
@@ -73,28 +85,37 @@ class DamageTracker {
  private:
   struct Drawn {
     const DisplayObject* obj;
-    uint64_t state;
+    uint64_t state;  // with its alpha from the root
+    uint64_t rel;    // with its alpha from inside its fading group, when it is in one
     SDL_Rect box;
-    bool top = false;
+    int fade;  // the fading group it is in, or -1
   };
-  void collect(const DisplayObject& o, const Affine& m, double alpha, const Display& d, std::vector<Drawn>& out);
+  // A group drawn translucent (the outermost on its path), or the one that faded last frame.
+  struct Fade {
+    DisplayObject* obj;
+    Affine m;
+    double alpha;
+    size_t begin, end;  // its objects in the drawing order
+  };
+  void collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade, const Display& d);
+  uint64_t prefixState(size_t k) const { return prefix_[k]; }
 
-  std::vector<Drawn> last_;
+  std::vector<Drawn> last_, now_;
+  std::vector<Fade> fades_, lastFades_;
+  std::vector<uint64_t> prefix_;  // the state of the first k objects drawn
   const DisplayObject* lastRoot_ = nullptr;
-  const DisplayObject* lastTop_ = nullptr;
-  uint64_t lastUnder_ = 0;
+  const DisplayObject* lastFade_ = nullptr;
+  double lastFadeAlpha_ = 1;
+  bool lastLayer_ = false;
   int stable_ = 0;
+  size_t runSplit_ = 0;
   uint64_t backdropState_ = 0;
+  size_t backdropSplit_ = 0;
   const DisplayObject* backdropRoot_ = nullptr;
   bool backdropValid_ = false;
-  const DisplayObject* lastLayerRoot_ = nullptr;
-  uint64_t lastTopState_ = 0;
-  double lastTopAlpha_ = 1;
-  bool lastLayer_ = false;
   uint64_t layerState_ = 0;
   bool layerValid_ = false;
   bool known_ = false;
-  std::vector<Drawn> now_;
   std::unordered_map<const DisplayObject*, size_t> index_;
 };
 

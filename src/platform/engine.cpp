@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/damage.h"
 #include "platform/render_context.h"
@@ -80,25 +81,31 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
   SDL_Renderer* r = rc.renderer();
   rc.frameBegin(now_);
   DrawMade made;
-  auto* group = dynamic_cast<Group*>(plan.root);
-  bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && group && plan.topIndex < group->numChildren();
-  auto drawChild = [&](size_t i) {
-    const ObjectPtr& c = group->child(i);
-    if (c->isVisible && c->alpha > 0) c->draw(rc, plan.rootTransform * c->localTransform(), c->alpha);
+  SDL_Rect all{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(r, &all.w, &all.h);
+  constexpr size_t kEnd = std::numeric_limits<size_t>::max();
+  auto draw = [&](size_t from, size_t to) {
+    if (plan.root)
+      forDrawnLeaves(*plan.root, plan.rootTransform, from, to,
+                     [&](DisplayObject& o, const Affine& m, double a) { o.draw(rc, m, a); });
   };
-  auto keep = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i)
-      if (group->child(i)->isVisible && group->child(i)->alpha > 0) group->child(i)->keepResources(rc);
+  // What lies in the backdrop or the layer is shown without being drawn; its pictures stay loaded.
+  auto keep = [&](size_t to) {
+    if (plan.root)
+      forDrawnLeaves(*plan.root, plan.rootTransform, 0, to,
+                     [&](DisplayObject& o, const Affine&, double) { o.keepResources(rc); });
   };
+  bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;
   if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
     made.backdrop = rc.beginBackdrop();
     if (made.backdrop) {
-      for (size_t i = 0; i < plan.topIndex; ++i) drawChild(i);
+      draw(0, plan.split);
       rc.endBackdrop();
     }
     backdrop = made.backdrop;
   }
-  // A fading top: the layer over the backdrop, blended with the top's alpha; nothing else is drawn.
+  // A fading group: the layer over the backdrop, blended with the group's alpha, and what lies over
+  // the group drawn whole.
   bool layer = backdrop && plan.layer != DrawPlan::Layer::None && plan.layerRoot;
   if (layer && plan.layer == DrawPlan::Layer::Make) {
     made.layer = rc.beginLayer();
@@ -109,22 +116,18 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
     layer = made.layer;
   }
   if (layer) {
-    SDL_Rect all{0, 0, 0, 0};
-    SDL_GetRendererOutputSize(r, &all.w, &all.h);
     rc.copyBackdrop(all);
     rc.blendLayer(plan.topAlpha);
-    keep(0, group->numChildren());
+    draw(plan.layerEnd, kEnd);
+    keep(plan.layerEnd);
     rc.flush();
     return made;
   }
-  // What lies in the backdrop is shown without being drawn; its pictures stay loaded all the same.
-  if (backdrop) keep(0, plan.topIndex);
+  if (backdrop) keep(plan.split);
   auto drawPart = [&](const SDL_Rect* box) {
     if (backdrop) {
-      SDL_Rect all{0, 0, 0, 0};
-      SDL_GetRendererOutputSize(r, &all.w, &all.h);
       rc.copyBackdrop(box ? *box : all);
-      for (size_t i = plan.topIndex; i < group->numChildren(); ++i) drawChild(i);
+      draw(plan.split, kEnd);
     } else {
       SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);

@@ -63,7 +63,7 @@ bool FrameLoop::drawIfChanged() {
       plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
       DrawMade made = engine_.render(*rc_, plan_);
       if (plan_.backdrop == DrawPlan::Backdrop::Make) {
-        if (made.backdrop) damage_.backdropReady(plan_.underState);
+        if (made.backdrop) damage_.backdropReady(plan_);
         else plan_.backdrop = DrawPlan::Backdrop::None;
       }
       if (plan_.layer == DrawPlan::Layer::Make) {

@@ -185,14 +185,42 @@ TEST_F(PartialRedrawTest, AWholeScreenFadeDimsWhatWasDrawn) {
   EXPECT_NEAR(int(at(300, 200) & 0xff), 50, 1.5);
 }
 
-// A top layer that changes frame after frame is drawn over a backdrop of what lies under it, made once;
-// a change under it goes back to drawing everything that changed.
-TEST_F(PartialRedrawTest, OnlyTheTopChangingIsDrawnOverAKeptBackdrop) {
+// What changes frame after frame, late in the drawing order, is drawn over a backdrop of what lies
+// under it, made once; a change under it goes back to drawing everything that changed. A banner over
+// it all changes nothing of that.
+// Objects of the stage's own around the scene, as the wallpaper under it and an advert banner over it.
+struct Surround {
+  const char* what;
+  bool under, over;
+};
+void PrintTo(const Surround& s, std::ostream* os) { *os << s.what; }
+const Surround kSurrounds[] = {{"the scene alone", false, false}, {"between a wallpaper and a banner", true, true}};
+
+void surround(Group& stage, const ObjectPtr& scene, const Surround& s) {
+  if (s.under) {
+    auto wall = RectObject::create(480, 320, Color{90, 150, 220, 255});
+    wall->setPosition(240, 160);
+    stage.insert(wall);
+  }
+  stage.insert(scene);
+  if (s.over) {
+    auto banner = RectObject::create(300, 30, Color{250, 250, 250, 255});
+    banner->setPosition(240, 300);
+    stage.insert(banner);
+  }
+}
+
+class PartialRedrawAroundTest : public HostTest, public ::testing::WithParamInterface<Surround> {};
+
+INSTANTIATE_TEST_SUITE_P(Stage, PartialRedrawAroundTest, ::testing::ValuesIn(kSurrounds),
+                         [](const auto& info) { return std::string(info.param.under ? "Surrounded" : "Alone"); });
+
+TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackdrop) {
   using B = DrawPlan::Backdrop;
   host->setPresenting(true);
   WholeDraw whole(engine().display());
   auto scene = Group::create("scene");
-  engine().stage()->insert(scene);
+  surround(*engine().stage(), scene, GetParam());
   auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
   bg->setPosition(240, 160);
   auto under = CircleObject::create(40, Color{30, 160, 60, 255});
@@ -225,14 +253,14 @@ TEST_F(PartialRedrawTest, OnlyTheTopChangingIsDrawnOverAKeptBackdrop) {
   }
 }
 
-// A top that does nothing but fade is drawn once into a layer and blended over the backdrop; a change
-// inside it while it is translucent draws the screen whole again.
-TEST_F(PartialRedrawTest, AFadingTopIsBlendedAsOneLayer) {
+// A group that does nothing but fade is drawn once into a layer and blended over the backdrop, then
+// what lies over it is drawn; a change inside it while it is translucent draws the screen whole again.
+TEST_P(PartialRedrawAroundTest, AFadingGroupIsBlendedAsOneLayer) {
   using L = DrawPlan::Layer;
   host->setPresenting(true);
   WholeDraw whole(engine().display());
   auto scene = Group::create("scene");
-  engine().stage()->insert(scene);
+  surround(*engine().stage(), scene, GetParam());
   auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
   bg->setPosition(240, 160);
   auto top = Group::create("top");
