@@ -290,7 +290,16 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     } else {
       stable_ = 0;
     }
+    // When every change has lain later than the backdrop reaches for a while (it was made while
+    // something earlier still moved), it is made again, holding more.
+    bool remake = false;
     if (late && backdropValid_) {
+      if (first > backdropSplit_) deeper_ = deeperFrames_++ == 0 ? first : std::min(deeper_, first);
+      else deeperFrames_ = 0;
+      remake = deeperFrames_ >= kDeeperFrames;
+      if (remake) runSplit_ = deeper_;
+    }
+    if (late && backdropValid_ && !remake) {
       p.backdrop = DrawPlan::Backdrop::Use;
       p.split = backdropSplit_;
       p.underState = backdropState_;
@@ -299,6 +308,8 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       p.split = runSplit_;
       p.underState = prefix_[runSplit_];
       backdropRoot_ = root;
+      backdropValid_ = false;
+      deeperFrames_ = 0;
     }
   }
 

@@ -77,6 +77,9 @@ class DamageTracker {
   // Frames in a row of only late objects changing before a backdrop is made: a single tap costs no
   // extra draw.
   static constexpr int kStableFrames = 2;
+  // Frames in a row over a backdrop, each changing only later than it reaches, before it is made again
+  // to reach further.
+  static constexpr int kDeeperFrames = 30;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
   // empty (w == 0) when none.
@@ -109,6 +112,8 @@ class DamageTracker {
   bool lastLayer_ = false;
   int stable_ = 0;
   size_t runSplit_ = 0;
+  size_t deeper_ = 0;
+  int deeperFrames_ = 0;
   uint64_t backdropState_ = 0;
   size_t backdropSplit_ = 0;
   const DisplayObject* backdropRoot_ = nullptr;

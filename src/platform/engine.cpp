@@ -70,6 +70,7 @@ double Engine::nextWorkMs() const {
 
 void Engine::render(RenderContext& rc) {
   SDL_Renderer* r = rc.renderer();
+  rc.screenOverdrawn();
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   rc.frameBegin(now_);

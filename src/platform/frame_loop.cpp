@@ -74,7 +74,7 @@ bool FrameLoop::drawIfChanged() {
           plan_.layer = DrawPlan::Layer::None;
         }
       }
-      rc_->presentCanvas(plan_.dim);
+      rc_->presentCanvas(plan_.dim, plan_.full, plan_.rects);
     } else {
       damage_.forget();
       plan_ = DrawPlan{};

@@ -57,6 +57,7 @@ bool RenderContext::beginCanvas(bool& fresh) {
   if (!canvas_ || w != canvasW_ || h != canvasH_) {
     dropCanvas();
     canvas_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    screenHoldsCanvas_ = false;
     if (!canvas_) return false;
     canvasW_ = w;
     canvasH_ = h;
@@ -119,12 +120,23 @@ void RenderContext::setClip(const SDL_Rect* r) {
   SDL_RenderSetClipRect(r_, r);
 }
 
-void RenderContext::presentCanvas(double dim) {
+void RenderContext::presentCanvas(double dim, bool full, const std::vector<SDL_Rect>& rects) {
   setClip(nullptr);
   SDL_SetRenderTarget(r_, nullptr);
+  presentedInPart_ = false;
+  presentedRects_.clear();
   if (!canvas_) return;
   auto k = static_cast<Uint8>(std::lround(std::clamp(dim, 0.0, 1.0) * 255));
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  if (software_ && k == 255 && !full && screenHoldsCanvas_) {
+    // The screen still shows the last frame's canvas: only what changed goes over it.
+    SDL_SetTextureColorMod(canvas_, 255, 255, 255);
+    for (const SDL_Rect& r : rects) SDL_RenderCopy(r_, canvas_, &r, &r);
+    presentedInPart_ = true;
+    presentedRects_ = rects;
+    return;
+  }
+  screenHoldsCanvas_ = software_ && k == 255;
   if (!software_ || k == 255) {
     SDL_SetTextureColorMod(canvas_, k, k, k);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);

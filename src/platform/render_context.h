@@ -62,7 +62,13 @@ class RenderContext {
   // Keeps drawing inside r (screen pixels); nullptr lifts that.
   void setClip(const SDL_Rect* r);
   // Copies the canvas onto the screen with its colours times dim, as a fade through black shows it.
-  void presentCanvas(double dim);
+  // Where the screen keeps its pixels from frame to frame (the software renderer's), a frame drawn
+  // only in `rects` (when not `full`) copies only those; presentedInPart() then says so.
+  void presentCanvas(double dim, bool full = true, const std::vector<SDL_Rect>& rects = {});
+  bool presentedInPart() const { return presentedInPart_; }
+  const std::vector<SDL_Rect>& presentedRects() const { return presentedRects_; }
+  // Something drew onto the screen past the canvas: the next copy is whole.
+  void screenOverdrawn() { screenHoldsCanvas_ = false; }
   // The backdrop: a second kept screen of what lies under the top layer. beginBackdrop makes it (if
   // needed) and draws into it, cleared; endBackdrop goes back to the canvas. False when it cannot be made.
   bool beginBackdrop();
@@ -139,6 +145,8 @@ class RenderContext {
   uint64_t frames_ = 0;
   uint64_t nextTextureId_ = 1;
   bool software_ = false;
+  bool screenHoldsCanvas_ = false, presentedInPart_ = false;
+  std::vector<SDL_Rect> presentedRects_;
   SDL_Texture* canvas_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
   SDL_Texture* layer_ = nullptr;

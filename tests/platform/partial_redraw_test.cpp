@@ -253,6 +253,46 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
   }
 }
 
+// A backdrop made while an object under the top still moved holds less than it could: once only the
+// top has changed for a while, it is made again, holding that object too.
+TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
+  using B = DrawPlan::Backdrop;
+  host->setPresenting(true);
+  WholeDraw whole(engine().display());
+  auto scene = Group::create("scene");
+  surround(*engine().stage(), scene, GetParam());
+  auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
+  bg->setPosition(240, 160);
+  auto under = CircleObject::create(40, Color{30, 160, 60, 255});
+  under->setPosition(200, 150);
+  auto piece = ImageObject::fromFile("gfx/main_menu/home.png", 70, 70);
+  piece->setPosition(150, 150);
+  for (ObjectPtr o : std::vector<ObjectPtr>{bg, under, piece}) scene->insert(o);
+  host->frames(1);
+  auto frame = [&] {
+    host->frames(1);
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+    return host->lastPlan();
+  };
+  for (int i = 0; i < 3; ++i) {
+    under->x += 3;
+    piece->x += 5;
+    frame();
+  }
+  size_t shallow = host->lastPlan().split;
+  int remadeAfter = 0;
+  for (int i = 1; i <= 2 * DamageTracker::kDeeperFrames && !remadeAfter; ++i) {
+    piece->y += (i % 2) ? 4 : -4;
+    DrawPlan p = frame();
+    if (p.backdrop == B::Make) remadeAfter = i;
+    else EXPECT_EQ(p.backdrop, B::Use) << "frame " << i;
+  }
+  EXPECT_EQ(remadeAfter, DamageTracker::kDeeperFrames);
+  EXPECT_EQ(host->lastPlan().split, shallow + 1) << "the moving object stopped: the backdrop holds it";
+  piece->x -= 7;
+  EXPECT_EQ(frame().backdrop, B::Use);
+}
+
 // A group that does nothing but fade is drawn once into a layer and blended over the backdrop, then
 // what lies over it is drawn; a change inside it while it is translucent draws the screen whole again.
 TEST_P(PartialRedrawAroundTest, AFadingGroupIsBlendedAsOneLayer) {

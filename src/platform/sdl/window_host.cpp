@@ -116,7 +116,7 @@ WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windo
   if (Uint32 f = SDL_GetWindowPixelFormat(window_); f != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_PACKED(f) &&
                                                     SDL_BYTESPERPIXEL(f) == 4)
     rc_->canvasFormat = f;
-  loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { SDL_RenderPresent(renderer_); }, true);
+  loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] { present(); }, true);
   start_ = SDL_GetPerformanceCounter();
 }
 
@@ -127,6 +127,18 @@ WindowHost::~WindowHost() {
   closeFonts();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowHost::present() {
+  // The software renderer draws into the window's own pixels: a frame copied in part is shown by
+  // updating only those parts, not the whole window.
+  if (!rc_->presentedInPart()) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  const std::vector<SDL_Rect>& rects = rc_->presentedRects();
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
 uint64_t WindowHost::presents() const { return loop_ ? loop_->presents() : 0; }

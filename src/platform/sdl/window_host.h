@@ -49,6 +49,7 @@ class WindowHost {
  private:
   void handle(const SDL_Event& e);
   void resize(int w, int h);
+  void present();
   Point toContent(int px, int py) const;
 
   ScreenSetup setup_;

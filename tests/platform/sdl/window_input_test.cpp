@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "platform/sdl/window_host.h"
+#include "platform/shapes.h"
 #include "shell/push_button.h"
 
 // Clicks pushed as real SDL events through the window host's own loop, on windows whose shape differs
@@ -99,5 +101,57 @@ TEST_P(WindowInputTest, ClickOnTheButtonPressesItAndTheBarsPressNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowInputTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// The software renderer draws into the window's own pixels, so a frame drawn in part is copied and
+// shown in part: the window must still show what the content is.
+TEST(WindowPresentTest, FramesDrawnInPartShowInTheWindowAsTheyAre) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ::setenv("SDL_RENDER_DRIVER", "software", 0);
+  pf::ScreenSetup s;
+  s.contentWidth = 480;
+  s.contentHeight = 320;
+  auto host = std::make_unique<pf::WindowHost>(s, "window present", 960, 640);
+  ASSERT_TRUE(host->ok());
+  auto bg = pf::RectObject::create(480, 320, pf::Color{40, 90, 160, 255});
+  bg->setPosition(240, 160);
+  auto dot = pf::RectObject::create(20, 20, pf::Color{250, 200, 40, 255});
+  dot->setPosition(100, 100);
+  host->engine().stage()->insert(bg);
+  host->engine().stage()->insert(dot);
+  // Passes of the loop until it presents a frame (it runs frames by the real clock).
+  auto present = [&] {
+    uint64_t before = host->presents();
+    for (int i = 0; i < 500 && host->presents() == before; ++i) {
+      int passes = 0;
+      host->run([&] { return passes++ > 0; });
+      if (host->presents() == before) SDL_Delay(1);
+    }
+    ASSERT_GT(host->presents(), before);
+  };
+  auto pixel = [&](double cx, double cy) {
+    SDL_Surface* w = SDL_GetWindowSurface(host->window());
+    int px = int(cx * 2), py = int(cy * 2);
+    Uint32 v = 0;
+    std::memcpy(&v, static_cast<const uint8_t*>(w->pixels) + py * w->pitch + px * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(v, w->format, &r, &g, &b);
+    return pf::Color{r, g, b, 255};
+  };
+  auto same = [](pf::Color a, pf::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  ASSERT_NO_FATAL_FAILURE(present());
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step);
+    // Moved by a timer, as the app moves things, so that the loop wakes for it.
+    host->engine().timers().performWithDelay(1, [&] { dot->x += 40; });
+    ASSERT_NO_FATAL_FAILURE(present());
+    EXPECT_TRUE(same(pixel(dot->x, dot->y), dot->fill)) << "the dot's new place";
+    EXPECT_TRUE(same(pixel(dot->x - 40, dot->y), bg->fill)) << "its old place";
+    EXPECT_TRUE(same(pixel(400, 280), bg->fill)) << "a place nothing changed";
+  }
+}
 
 }  // namespace
