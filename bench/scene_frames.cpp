@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,22 @@ int main(int argc, char** argv) {
     app.until(shell::SceneMainMenu::kName);
     for (const benchapp::Screen& s : benchapp::screens(app)) {
       if (s.label.find(onlyScreen) == std::string::npos) continue;
-      app.enter(benchapp::screens(app).front().scene);
+      // The screen the request leaves has been on show, its entry drawn, as it is when a child taps.
+      const std::string& from = benchapp::screens(app).front().scene;
+      app.scenes().changeScene(from, pf::Effect::Fade, 200);
+      for (int k = 0; k < 600 && (app.scenes().currentSceneName() != from || app.scenes().busy()); ++k) {
+        app.host->frames(1);
+        app.host->drawIfChanged();
+      }
+      for (int k = 0; k < 30; ++k) {
+        app.host->frames(1);
+        app.host->drawIfChanged();
+      }
       // The entry counts: its request, its fade and whatever the screen starts on the way in.
       benchapp::request(app, s);
       std::vector<double> update, frame;
       int changed = 0;
+      std::vector<std::string> plans;
       uint64_t shown = drawnState(app);
       for (int i = 0; i < kFrames; ++i) {
         auto t0 = Clock::now();
@@ -73,6 +85,21 @@ int main(int argc, char** argv) {
         uint64_t now = drawnState(app);
         changed += now != shown;
         shown = now;
+        if (std::getenv("LL_BENCH_WORST")) {
+          const pf::DrawPlan& pl = app.host->lastPlan();
+          double area = 0;
+          for (auto& r : pl.rects) area += double(r.w) * r.h;
+          plans.push_back(std::to_string(i) + " " + std::to_string(frame.back()) + " upd=" + std::to_string(update.back()) + (pl.full ? " full" : " part") +
+                          " rects=" + std::to_string(pl.rects.size()) + " area=" + std::to_string(int(area)) +
+                          " split=" + std::to_string(pl.split) + " bd=" + std::to_string(int(pl.backdrop)) +
+                          " layer=" + std::to_string(int(pl.layer)));
+        }
+      }
+      if (std::getenv("LL_BENCH_WORST")) {
+        std::vector<int> idx(frame.size());
+        for (size_t k = 0; k < idx.size(); ++k) idx[k] = int(k);
+        std::sort(idx.begin(), idx.end(), [&](int a, int b) { return frame[a] > frame[b]; });
+        for (int k = 0; k < 10; ++k) std::printf("  worst %s\n", plans[idx[k]].c_str());
       }
       double uMed = percentile(update, 0.5), uP99 = percentile(update, 0.99);
       double fMed = percentile(frame, 0.5), fP99 = percentile(frame, 0.99);

@@ -284,8 +284,14 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       backdropValid_ = false;
       late = false;
     }
+    // Making a backdrop costs drawing what it holds whole: it is made once the run has drawn half a
+    // screen again, so that a small change (a pointer, a short drag) does not pay for it.
+    const double screen = double(d.pixelWidth()) * double(d.pixelHeight());
+    double drawnNow = p.full ? screen : 0;
+    for (auto& r : p.rects) drawnNow += double(area(r));
     if (late) {
       runSplit_ = stable_ > 0 ? std::min(runSplit_, first) : first;
+      runDrawn_ = stable_ > 0 ? runDrawn_ + drawnNow : drawnNow;
       ++stable_;
     } else {
       stable_ = 0;
@@ -294,16 +300,21 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     // something earlier still moved), it is made again, holding more.
     bool remake = false;
     if (late && backdropValid_) {
-      if (first > backdropSplit_) deeper_ = deeperFrames_++ == 0 ? first : std::min(deeper_, first);
-      else deeperFrames_ = 0;
-      remake = deeperFrames_ >= kDeeperFrames;
+      if (first > backdropSplit_) {
+        deeper_ = deeperFrames_ == 0 ? first : std::min(deeper_, first);
+        deeperDrawn_ = deeperFrames_ == 0 ? drawnNow : deeperDrawn_ + drawnNow;
+        ++deeperFrames_;
+      } else {
+        deeperFrames_ = 0;
+      }
+      remake = deeperFrames_ >= kDeeperFrames && deeperDrawn_ >= kMakeShare * screen;
       if (remake) runSplit_ = deeper_;
     }
     if (late && backdropValid_ && !remake) {
       p.backdrop = DrawPlan::Backdrop::Use;
       p.split = backdropSplit_;
       p.underState = backdropState_;
-    } else if (late && stable_ >= kStableFrames) {
+    } else if (late && stable_ >= kStableFrames && (remake || runDrawn_ >= kMakeShare * screen)) {
       p.backdrop = DrawPlan::Backdrop::Make;
       p.split = runSplit_;
       p.underState = prefix_[runSplit_];

@@ -79,7 +79,9 @@ class DamageTracker {
   static constexpr int kStableFrames = 2;
   // Frames in a row over a backdrop, each changing only later than it reaches, before it is made again
   // to reach further.
-  static constexpr int kDeeperFrames = 30;
+  static constexpr int kDeeperFrames = 10;
+  // The share of the screen a run of such frames draws again before a backdrop is made for it.
+  static constexpr double kMakeShare = 0.5;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
   // empty (w == 0) when none.
@@ -113,6 +115,7 @@ class DamageTracker {
   int stable_ = 0;
   size_t runSplit_ = 0;
   size_t deeper_ = 0;
+  double runDrawn_ = 0, deeperDrawn_ = 0;
   int deeperFrames_ = 0;
   uint64_t backdropState_ = 0;
   size_t backdropSplit_ = 0;

@@ -398,16 +398,18 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   flush();
   SDL_Texture* use = t.tex;
   const SDL_Rect* from = &src;
-  // A faded opaque picture blends with one alpha for all its pixels from a copy without an alpha
-  // channel: several times faster than through each pixel's own (a scene's fade is mostly that).
-  bool faded = t.opaque && c.a < 255 && mode == BlendMode::Normal;
-  if (src.w != dst.w || src.h != dst.h || faded) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, faded)) {
+  // An opaque picture is drawn from a copy without an alpha channel: a plain copy, or faded, one alpha
+  // for all its pixels, several times faster than through each pixel's own (a scene's fade is mostly
+  // that).
+  bool opaque = t.opaque && (mode == BlendMode::Normal || mode == BlendMode::Opaque);
+  if (src.w != dst.w || src.h != dst.h || (opaque && c.a < 255)) {
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque)) {
       use = p;
       from = nullptr;
     }
   }
-  SDL_SetTextureBlendMode(use, sdlBlend(mode));
+  // The copy of an opaque picture shown at full alpha covers what lies under it: a plain copy.
+  SDL_SetTextureBlendMode(use, use != t.tex && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(mode));
   SDL_SetTextureColorMod(use, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(use, c.a);
   SDL_RenderCopy(r_, use, from, &dst);
@@ -442,7 +444,9 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  // A size asked for once may be a step of an animation; an opaque picture (a background) hardly ever
+  // is, and its first draw scaled would cost as much as preparing it.
+  if (p.askedInFrames() < (withoutAlpha ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;

@@ -229,28 +229,51 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
   piece->setPosition(150, 150);
   for (ObjectPtr o : std::vector<ObjectPtr>{bg, under, piece}) scene->insert(o);
   host->frames(1);
+  auto check = [&](B expected) {
+    host->frames(1);
+    EXPECT_EQ(host->lastPlan().backdrop, expected);
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+  };
+  // The top moves frame after frame: the backdrop is made once the moves have drawn enough of the
+  // screen again to pay for it, and not for a single move.
+  auto moveUntilMade = [&](double dx, double dy) {
+    int made = 0;
+    for (int i = 1; i <= 100 && !made && !HasFailure(); ++i) {
+      piece->x += (i % 2) ? dx : -dx;
+      piece->y += dy;
+      host->frames(1);
+      if (host->lastPlan().backdrop == B::Make) made = i;
+      else EXPECT_EQ(host->lastPlan().backdrop, B::None) << "move " << i;
+      EXPECT_EQ(compareWithWholeDraw(*host, whole), "") << "move " << i;
+    }
+    EXPECT_GT(made, 1);
+  };
+  {
+    SCOPED_TRACE("the top moves");
+    moveUntilMade(9, 0);
+  }
   struct Frame {
     const char* what;
     std::function<void()> change;
     B backdrop;
   };
   const std::vector<Frame> frames = {
-      {"the top moves once", [&] { piece->x += 9; }, B::None},
-      {"and again: the backdrop is made", [&] { piece->x += 9; }, B::Make},
       {"and again over it", [&] { piece->x += 9; }, B::Use},
       {"the top fades", [&] { piece->alpha = 0.6; }, B::Use},
       {"something under it changes", [&] { under->fill = Color{200, 40, 40, 255}; }, B::None},
-      {"the top moves on", [&] { piece->y += 20; }, B::None},
-      {"and on: a new backdrop", [&] { piece->y += 20; }, B::Make},
-      {"and on over it", [&] { piece->x -= 30; }, B::Use},
   };
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.what);
     f.change();
-    host->frames(1);
-    EXPECT_EQ(host->lastPlan().backdrop, f.backdrop);
-    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+    check(f.backdrop);
   }
+  {
+    SCOPED_TRACE("the top moves on: a new backdrop");
+    moveUntilMade(0, 1);
+  }
+  SCOPED_TRACE("and on over it");
+  piece->x -= 30;
+  check(B::Use);
 }
 
 // A backdrop made while an object under the top still moved holds less than it could: once only the
@@ -274,20 +297,22 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
     EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
     return host->lastPlan();
   };
-  for (int i = 0; i < 3; ++i) {
-    under->x += 3;
-    piece->x += 5;
+  // Both move until a backdrop is made, holding what lies under the moving object.
+  for (int i = 0; i < 100 && host->lastPlan().backdrop != B::Make; ++i) {
+    under->x += (i % 2) ? 3 : -3;
+    piece->x += (i % 2) ? 5 : -5;
     frame();
   }
+  ASSERT_EQ(host->lastPlan().backdrop, B::Make);
   size_t shallow = host->lastPlan().split;
   int remadeAfter = 0;
-  for (int i = 1; i <= 2 * DamageTracker::kDeeperFrames && !remadeAfter; ++i) {
+  for (int i = 1; i <= 200 && !remadeAfter; ++i) {
     piece->y += (i % 2) ? 4 : -4;
     DrawPlan p = frame();
     if (p.backdrop == B::Make) remadeAfter = i;
     else EXPECT_EQ(p.backdrop, B::Use) << "frame " << i;
   }
-  EXPECT_EQ(remadeAfter, DamageTracker::kDeeperFrames);
+  EXPECT_GE(remadeAfter, DamageTracker::kDeeperFrames);
   EXPECT_EQ(host->lastPlan().split, shallow + 1) << "the moving object stopped: the backdrop holds it";
   piece->x -= 7;
   EXPECT_EQ(frame().backdrop, B::Use);
