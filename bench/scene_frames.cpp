@@ -45,6 +45,7 @@ const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 }  // namespace
 
 // bench_scene_frames [SIZE [SCREEN]]: only the sizes and screens whose labels hold these words.
+// LL_BENCH_WORST=1 also lists each screen's ten slowest frames and how each was drawn.
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   std::string onlySize = argc > 1 ? argv[1] : "", onlyScreen = argc > 2 ? argv[2] : "";

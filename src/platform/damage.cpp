@@ -321,6 +321,19 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       backdropRoot_ = root;
       backdropValid_ = false;
       deeperFrames_ = 0;
+      // The objects before the split are as they were last frame, and the canvas holds that frame:
+      // outside where the later objects were drawn, it already shows them alone.
+      // (Not after a frame blended as a layer, whose canvas shows the fading group as one picture.)
+      long over = 0;
+      for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
+      for (auto& r : p.backdropRedraw) over += area(r);
+      if (lastLayer_ || double(over) > kFullShare * screen) p.backdropRedraw.clear();
+      else if (p.backdropRedraw.empty()) p.backdropRedraw.push_back({0, 0, 0, 0});
+      else if (int(p.backdropRedraw.size()) > kMaxRects) {
+        SDL_Rect all = p.backdropRedraw[0];
+        for (auto& r : p.backdropRedraw) all = unite(all, r);
+        p.backdropRedraw = {all};
+      }
     }
   }
 

@@ -30,6 +30,9 @@ struct DrawPlan {
   Backdrop backdrop = Backdrop::None;
   size_t split = 0;  // objects in the backdrop
   uint64_t underState = 0;
+  // A backdrop made from the canvas, which holds the last frame: only where the objects from `split`
+  // on were drawn (these rectangles) is what lies under them drawn again. Empty: drawn whole.
+  std::vector<SDL_Rect> backdropRedraw;
   // When one group does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
   // drawn once at full alpha over the backdrop into a third kept picture, the layer; each frame of the
   // fade blends the layer over the backdrop with the group's alpha, then draws the objects after it
@@ -81,7 +84,7 @@ class DamageTracker {
   // to reach further.
   static constexpr int kDeeperFrames = 10;
   // The share of the screen a run of such frames draws again before a backdrop is made for it.
-  static constexpr double kMakeShare = 0.5;
+  static constexpr double kMakeShare = 2;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
   // empty (w == 0) when none.

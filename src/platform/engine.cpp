@@ -98,9 +98,19 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
   };
   bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;
   if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
-    made.backdrop = rc.beginBackdrop();
+    made.backdrop = rc.beginBackdrop(!plan.backdropRedraw.empty());
     if (made.backdrop) {
-      draw(0, plan.split);
+      if (plan.backdropRedraw.empty()) draw(0, plan.split);
+      for (const SDL_Rect& box : plan.backdropRedraw) {
+        if (box.w <= 0 || box.h <= 0) continue;
+        rc.setClip(&box);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, &box);
+        draw(0, plan.split);
+        rc.flush();
+      }
+      rc.setClip(nullptr);
       rc.endBackdrop();
     }
     backdrop = made.backdrop;

@@ -70,14 +70,21 @@ bool RenderContext::beginCanvas(bool& fresh) {
   return true;
 }
 
-bool RenderContext::beginBackdrop() {
+bool RenderContext::beginBackdrop(bool fromCanvas) {
   if (!canvas_) return false;
   flush();
   if (!backdrop_) backdrop_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
   if (!backdrop_ || SDL_SetRenderTarget(r_, backdrop_) != 0) return false;
   clipOn_ = false;
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
+  SDL_RenderSetClipRect(r_, nullptr);
+  if (fromCanvas) {
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(canvas_, 255, 255, 255);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+  } else {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+  }
   return true;
 }
 
@@ -412,7 +419,26 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   SDL_SetTextureBlendMode(use, use != t.tex && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(mode));
   SDL_SetTextureColorMod(use, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(use, c.a);
-  SDL_RenderCopy(r_, use, from, &dst);
+  SDL_Rect target{0, 0, 0, 0}, shown{0, 0, 0, 0};
+  SDL_RenderGetViewport(r_, &target);
+  target.x = target.y = 0;
+  if (software_ && from && (src.w != dst.w || src.h != dst.h) && SDL_IntersectRect(&dst, &target, &shown) &&
+      !SDL_RectEquals(&shown, &dst)) {
+    // SDL's software renderer scales a picture that reaches past the screen's edge whole into a
+    // temporary picture first (a pulsing glow several times the screen's size): draw only the part
+    // that lands on it, widened to whole source pixels.
+    double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
+    int a0 = std::max(src.x, src.x + int(std::floor((shown.x - dst.x) * sx)));
+    int a1 = std::min(src.x + src.w, src.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)));
+    int b0 = std::max(src.y, src.y + int(std::floor((shown.y - dst.y) * sy)));
+    int b1 = std::min(src.y + src.h, src.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)));
+    SDL_Rect part{a0, b0, a1 - a0, b1 - b0};
+    SDL_FRect onto{float(dst.x + (a0 - src.x) / sx), float(dst.y + (b0 - src.y) / sy), float(part.w / sx),
+                   float(part.h / sy)};
+    if (part.w > 0 && part.h > 0) SDL_RenderCopyF(r_, use, &part, &onto);
+  } else {
+    SDL_RenderCopy(r_, use, from, &dst);
+  }
   SDL_SetTextureColorMod(use, 255, 255, 255);
   SDL_SetTextureAlphaMod(use, 255);
   ++drawCalls_;

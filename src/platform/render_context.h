@@ -70,8 +70,9 @@ class RenderContext {
   // Something drew onto the screen past the canvas: the next copy is whole.
   void screenOverdrawn() { screenHoldsCanvas_ = false; }
   // The backdrop: a second kept screen of what lies under the top layer. beginBackdrop makes it (if
-  // needed) and draws into it, cleared; endBackdrop goes back to the canvas. False when it cannot be made.
-  bool beginBackdrop();
+  // needed) and draws into it, cleared or (fromCanvas) holding a copy of the canvas; endBackdrop goes
+  // back to the canvas. False when it cannot be made.
+  bool beginBackdrop(bool fromCanvas = false);
   void endBackdrop();
   // Copies the backdrop's part r (screen pixels) onto the canvas.
   void copyBackdrop(const SDL_Rect& r);
