@@ -86,6 +86,14 @@ inline std::vector<Screen> screens(App& app) {
   return out;
 }
 
+// Opens the screen's overlay over the current scene, as the app does.
+inline void openOverlay(App& app, const Screen& s) {
+  if (s.overlay == shell::ParentalPopup::kName)
+    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 250, true);
+  else
+    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
+}
+
 // Asks for the screen with a fade, as the app does; an overlay opens over its scene, which is entered
 // first.
 inline void request(App& app, const Screen& s) {
@@ -94,10 +102,7 @@ inline void request(App& app, const Screen& s) {
     return;
   }
   app.enter(s.scene);
-  if (s.overlay == shell::ParentalPopup::kName)
-    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 250, true);
-  else
-    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
+  openOverlay(app, s);
 }
 
 // Enters the screen and waits until it is up.

@@ -58,9 +58,10 @@ int main(int argc, char** argv) {
     app.until(shell::SceneMainMenu::kName);
     for (const benchapp::Screen& s : benchapp::screens(app)) {
       if (s.label.find(onlyScreen) == std::string::npos) continue;
-      // The screen the request leaves has been on show, its entry drawn, as it is when a child taps.
-      const std::string& from = benchapp::screens(app).front().scene;
-      app.scenes().changeScene(from, pf::Effect::Fade, 200);
+      // The screen the request leaves has been on show, its entry drawn, as it is when a child taps:
+      // the menu, or the scene an overlay opens over.
+      const std::string& from = s.overlay.empty() ? benchapp::screens(app).front().scene : s.scene;
+      app.scenes().changeScene(from, pf::Effect::Fade, 200, s.overlay.empty() ? std::any() : s.params);
       for (int k = 0; k < 600 && (app.scenes().currentSceneName() != from || app.scenes().busy()); ++k) {
         app.host->frames(1);
         app.host->drawIfChanged();
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
         app.host->drawIfChanged();
       }
       // The entry counts: its request, its fade and whatever the screen starts on the way in.
-      benchapp::request(app, s);
+      if (s.overlay.empty()) benchapp::request(app, s);
+      else benchapp::openOverlay(app, s);
       std::vector<double> update, frame;
       int changed = 0;
       std::vector<std::string> plans;

@@ -283,9 +283,13 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     if (backdropValid_ && !(backdropHere && backdropSplit_ <= first)) {
       backdropValid_ = false;
       late = false;
+      // One that did not last long did not pay for itself (what changes lies at several depths): the
+      // next waits for a longer run.
+      makeShare_ = backdropUses_ < kLasting ? std::min(makeShare_ * 4, kMakeShare * 64) : kMakeShare;
     }
-    // Making a backdrop costs drawing what it holds whole: it is made once the run has drawn half a
-    // screen again, so that a small change (a pointer, a short drag) does not pay for it.
+    // Making a backdrop costs drawing what it holds whole: it is made once the run has drawn the
+    // screen again a few times over, so that a small change (a pointer, a short drag) does not pay for
+    // it.
     const double screen = double(d.pixelWidth()) * double(d.pixelHeight());
     double drawnNow = p.full ? screen : 0;
     for (auto& r : p.rects) drawnNow += double(area(r));
@@ -307,19 +311,21 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       } else {
         deeperFrames_ = 0;
       }
-      remake = deeperFrames_ >= kDeeperFrames && deeperDrawn_ >= kMakeShare * screen;
+      remake = deeperFrames_ >= kDeeperFrames && deeperDrawn_ >= makeShare_ * screen;
       if (remake) runSplit_ = deeper_;
     }
     if (late && backdropValid_ && !remake) {
+      if (++backdropUses_ == kLasting) makeShare_ = kMakeShare;
       p.backdrop = DrawPlan::Backdrop::Use;
       p.split = backdropSplit_;
       p.underState = backdropState_;
-    } else if (late && stable_ >= kStableFrames && (remake || runDrawn_ >= kMakeShare * screen)) {
+    } else if (late && stable_ >= kStableFrames && (remake || runDrawn_ >= makeShare_ * screen)) {
       p.backdrop = DrawPlan::Backdrop::Make;
       p.split = runSplit_;
       p.underState = prefix_[runSplit_];
       backdropRoot_ = root;
       backdropValid_ = false;
+      backdropUses_ = 0;
       deeperFrames_ = 0;
       // The objects before the split are as they were last frame, and the canvas holds that frame:
       // outside where the later objects were drawn, it already shows them alone.

@@ -83,8 +83,10 @@ class DamageTracker {
   // Frames in a row over a backdrop, each changing only later than it reaches, before it is made again
   // to reach further.
   static constexpr int kDeeperFrames = 10;
-  // The share of the screen a run of such frames draws again before a backdrop is made for it.
+  // How many screens a run of such frames draws again before a backdrop is made for it, at first.
   static constexpr double kMakeShare = 2;
+  // Frames over a backdrop after which it has paid for itself.
+  static constexpr int kLasting = 120;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
   // empty (w == 0) when none.
@@ -119,6 +121,8 @@ class DamageTracker {
   size_t runSplit_ = 0;
   size_t deeper_ = 0;
   double runDrawn_ = 0, deeperDrawn_ = 0;
+  double makeShare_ = kMakeShare;
+  int backdropUses_ = 0;
   int deeperFrames_ = 0;
   uint64_t backdropState_ = 0;
   size_t backdropSplit_ = 0;

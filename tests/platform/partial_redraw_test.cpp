@@ -238,7 +238,7 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
   // screen again to pay for it, and not for a single move.
   auto moveUntilMade = [&](double dx, double dy) {
     int made = 0;
-    for (int i = 1; i <= 100 && !made && !HasFailure(); ++i) {
+    for (int i = 1; i <= 600 && !made && !HasFailure(); ++i) {
       piece->x += (i % 2) ? dx : -dx;
       piece->y += dy;
       host->frames(1);
@@ -298,7 +298,7 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
     return host->lastPlan();
   };
   // Both move until a backdrop is made, holding what lies under the moving object.
-  for (int i = 0; i < 100 && host->lastPlan().backdrop != B::Make; ++i) {
+  for (int i = 0; i < 600 && host->lastPlan().backdrop != B::Make; ++i) {
     under->x += (i % 2) ? 3 : -3;
     piece->x += (i % 2) ? 5 : -5;
     frame();
