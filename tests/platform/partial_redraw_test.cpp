@@ -268,8 +268,9 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
     check(f.backdrop);
   }
   {
+    // The last one did not last: this one waits for a longer run.
     SCOPED_TRACE("the top moves on: a new backdrop");
-    moveUntilMade(0, 1);
+    moveUntilMade(40, 0);
   }
   SCOPED_TRACE("and on over it");
   piece->x -= 30;
