@@ -276,6 +276,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     p.topAlpha = f.alpha;
     p.layerEnd = f.end;
     stable_ = 0;
+    building_ = false;
   } else {
     // Only objects late in the drawing order changed, and not for the first time: draw them over a
     // backdrop of those before them. Something earlier changing drops the backdrop.
@@ -286,6 +287,13 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       // One that did not last long did not pay for itself (what changes lies at several depths): the
       // next waits for a longer run.
       makeShare_ = backdropUses_ < kLasting ? std::min(makeShare_ * 4, kMakeShare * 64) : kMakeShare;
+    }
+    // So does a change under one still being drawn in bands, which is dropped.
+    if (building_ && !(late && root == backdropRoot_ && first >= buildSplit_ && buildSplit_ <= now_.size() &&
+                       prefix_[buildSplit_] == buildState_)) {
+      building_ = false;
+      late = false;
+      makeShare_ = std::min(makeShare_ * 4, kMakeShare * 64);
     }
     // Making a backdrop costs drawing what it holds whole: it is made once the run has drawn the
     // screen again a few times over, so that a small change (a pointer, a short drag) does not pay for
@@ -314,7 +322,22 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       remake = deeperFrames_ >= kDeeperFrames && deeperDrawn_ >= makeShare_ * screen;
       if (remake) runSplit_ = deeper_;
     }
-    if (late && backdropValid_ && !remake) {
+    // A backdrop being drawn in bands goes on while what it holds stays as it was.
+    const bool building = building_;
+    auto band = [&](int k) {
+      int w = d.pixelWidth(), h = d.pixelHeight();
+      int y0 = h * k / buildBands_, y1 = h * (k + 1) / buildBands_;
+      return SDL_Rect{0, y0, w, y1 - y0};
+    };
+    if (building) {
+      p.backdrop = DrawPlan::Backdrop::Make;
+      p.split = buildSplit_;
+      p.underState = buildState_;
+      p.backdropKeep = true;
+      p.backdropRedraw = {band(buildBand_)};
+      p.backdropDone = ++buildBand_ == buildBands_;
+      building_ = !p.backdropDone;
+    } else if (late && backdropValid_ && !remake) {
       if (++backdropUses_ == kLasting) makeShare_ = kMakeShare;
       p.backdrop = DrawPlan::Backdrop::Use;
       p.split = backdropSplit_;
@@ -335,6 +358,17 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       for (auto& r : p.backdropRedraw) over += area(r);
       if (lastLayer_ || double(over) > kFullShare * screen) p.backdropRedraw.clear();
       else if (p.backdropRedraw.empty()) p.backdropRedraw.push_back({0, 0, 0, 0});
+      int bands = int(std::clamp(std::lround(screen / kBandPixels), 1L, 8L));
+      if (p.backdropRedraw.empty() && bands > 1) {
+        building_ = true;
+        buildSplit_ = p.split;
+        buildState_ = p.underState;
+        buildBands_ = bands;
+        buildBand_ = 1;
+        p.backdropKeep = true;
+        p.backdropDone = false;
+        p.backdropRedraw = {band(0)};
+      }
       else if (int(p.backdropRedraw.size()) > kMaxRects) {
         SDL_Rect all = p.backdropRedraw[0];
         for (auto& r : p.backdropRedraw) all = unite(all, r);

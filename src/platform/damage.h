@@ -33,6 +33,9 @@ struct DrawPlan {
   // A backdrop made from the canvas, which holds the last frame: only where the objects from `split`
   // on were drawn (these rectangles) is what lies under them drawn again. Empty: drawn whole.
   std::vector<SDL_Rect> backdropRedraw;
+  // A backdrop drawn whole on a large screen is drawn a band a frame, into what the frames before drew
+  // (`backdropKeep`); it is ready, and used, once `backdropDone`.
+  bool backdropKeep = false, backdropDone = true;
   // When one group does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
   // drawn once at full alpha over the backdrop into a third kept picture, the layer; each frame of the
   // fade blends the layer over the backdrop with the group's alpha, then draws the objects after it
@@ -74,7 +77,7 @@ class DamageTracker {
   void backdropReady(const DrawPlan& p) {
     backdropState_ = p.underState, backdropSplit_ = p.split, backdropValid_ = true;
   }
-  void backdropLost() { backdropValid_ = layerValid_ = false; }
+  void backdropLost() { backdropValid_ = layerValid_ = building_ = false; }
   void layerReady(uint64_t state) { layerState_ = state, layerValid_ = true; }
   void layerLost() { layerValid_ = false; }
   // Frames in a row of only late objects changing before a backdrop is made: a single tap costs no
@@ -87,6 +90,8 @@ class DamageTracker {
   static constexpr double kMakeShare = 2;
   // Frames over a backdrop after which it has paid for itself.
   static constexpr int kLasting = 120;
+  // Screen pixels a frame draws of a backdrop drawn whole, at most (about): more goes in bands.
+  static constexpr double kBandPixels = 400000;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
   // empty (w == 0) when none.
@@ -122,6 +127,10 @@ class DamageTracker {
   size_t deeper_ = 0;
   double runDrawn_ = 0, deeperDrawn_ = 0;
   double makeShare_ = kMakeShare;
+  bool building_ = false;
+  size_t buildSplit_ = 0;
+  uint64_t buildState_ = 0;
+  int buildBand_ = 0, buildBands_ = 0;
   int backdropUses_ = 0;
   int deeperFrames_ = 0;
   uint64_t backdropState_ = 0;

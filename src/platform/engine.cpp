@@ -98,7 +98,10 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
   };
   bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;
   if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
-    made.backdrop = rc.beginBackdrop(!plan.backdropRedraw.empty());
+    using Start = RenderContext::BackdropStart;
+    made.backdrop = rc.beginBackdrop(plan.backdropRedraw.empty() ? Start::Clear
+                                     : plan.backdropKeep       ? Start::Keep
+                                                               : Start::FromCanvas);
     if (made.backdrop) {
       if (plan.backdropRedraw.empty()) draw(0, plan.split);
       for (const SDL_Rect& box : plan.backdropRedraw) {
@@ -113,7 +116,7 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
       rc.setClip(nullptr);
       rc.endBackdrop();
     }
-    backdrop = made.backdrop;
+    backdrop = made.backdrop && plan.backdropDone;
   }
   // A fading group: the layer over the backdrop, blended with the group's alpha, and what lies over
   // the group drawn whole.

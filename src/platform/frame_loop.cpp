@@ -63,8 +63,12 @@ bool FrameLoop::drawIfChanged() {
       plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
       DrawMade made = engine_.render(*rc_, plan_);
       if (plan_.backdrop == DrawPlan::Backdrop::Make) {
-        if (made.backdrop) damage_.backdropReady(plan_);
-        else plan_.backdrop = DrawPlan::Backdrop::None;
+        if (!made.backdrop) {
+          damage_.backdropLost();
+          plan_.backdrop = DrawPlan::Backdrop::None;
+        } else if (plan_.backdropDone) {
+          damage_.backdropReady(plan_);
+        }
       }
       if (plan_.layer == DrawPlan::Layer::Make) {
         if (made.layer) {

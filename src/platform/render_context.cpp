@@ -70,18 +70,18 @@ bool RenderContext::beginCanvas(bool& fresh) {
   return true;
 }
 
-bool RenderContext::beginBackdrop(bool fromCanvas) {
+bool RenderContext::beginBackdrop(BackdropStart start) {
   if (!canvas_) return false;
   flush();
   if (!backdrop_) backdrop_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
   if (!backdrop_ || SDL_SetRenderTarget(r_, backdrop_) != 0) return false;
   clipOn_ = false;
   SDL_RenderSetClipRect(r_, nullptr);
-  if (fromCanvas) {
+  if (start == BackdropStart::FromCanvas) {
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(canvas_, 255, 255, 255);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
-  } else {
+  } else if (start == BackdropStart::Clear) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
   }

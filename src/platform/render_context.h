@@ -70,9 +70,10 @@ class RenderContext {
   // Something drew onto the screen past the canvas: the next copy is whole.
   void screenOverdrawn() { screenHoldsCanvas_ = false; }
   // The backdrop: a second kept screen of what lies under the top layer. beginBackdrop makes it (if
-  // needed) and draws into it, cleared or (fromCanvas) holding a copy of the canvas; endBackdrop goes
+  // needed) and draws into it: cleared, holding a copy of the canvas, or as it was; endBackdrop goes
   // back to the canvas. False when it cannot be made.
-  bool beginBackdrop(bool fromCanvas = false);
+  enum class BackdropStart { Clear, FromCanvas, Keep };
+  bool beginBackdrop(BackdropStart start = BackdropStart::Clear);
   void endBackdrop();
   // Copies the backdrop's part r (screen pixels) onto the canvas.
   void copyBackdrop(const SDL_Rect& r);

@@ -319,6 +319,60 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
   EXPECT_EQ(frame().backdrop, B::Use);
 }
 
+// Under a translucent layer over the whole screen (an overlay's dim), the canvas cannot give the
+// backdrop: it is drawn whole, a band a frame, and used only once every band is drawn. A change under
+// it on the way drops the unfinished one.
+TEST_F(PartialRedrawTest, ABackdropDrawnWholeIsDrawnABandAFrame) {
+  using B = DrawPlan::Backdrop;
+  host->setPresenting(true);
+  WholeDraw whole(engine().display());
+  auto scene = Group::create("scene");
+  engine().stage()->insert(scene);
+  auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
+  bg->setPosition(240, 160);
+  auto still = CircleObject::create(30, Color{200, 40, 40, 255});
+  still->setPosition(80, 250);
+  auto ball = CircleObject::create(60, Color{30, 160, 60, 255});
+  ball->setPosition(240, 160);
+  auto dim = RectObject::create(480, 320, Color{0, 0, 0, 110});
+  dim->setPosition(240, 160);
+  for (ObjectPtr o : std::vector<ObjectPtr>{bg, still, ball, dim}) scene->insert(o);
+  host->frames(1);
+  int step = 0;
+  auto pulse = [&] {
+    ball->setScale(1 + 0.02 * (++step % 5));
+    host->frames(1);
+    EXPECT_EQ(compareWithWholeDraw(*host, whole), "") << "frame " << step;
+    return host->lastPlan();
+  };
+  auto pulseUntilDrawing = [&] {
+    for (int i = 0; i < 600 && pulse().backdrop != B::Make; ++i) {
+    }
+    ASSERT_EQ(host->lastPlan().backdrop, B::Make);
+    EXPECT_FALSE(host->lastPlan().backdropDone) << "the first band";
+  };
+  ASSERT_NO_FATAL_FAILURE(pulseUntilDrawing());
+  int bands = 1;
+  for (DrawPlan p = pulse(); p.backdrop == B::Make; p = pulse()) {
+    ++bands;
+    ASSERT_LT(bands, 20);
+    if (p.backdropDone) {
+      EXPECT_EQ(pulse().backdrop, B::Use);
+      break;
+    }
+  }
+  EXPECT_GT(bands, 1);
+  EXPECT_EQ(host->lastPlan().backdrop, B::Use);
+
+  // Again, with the object under the pulse changing before the bands are done.
+  still->fill = Color{40, 40, 200, 255};
+  host->frames(1);
+  ASSERT_NO_FATAL_FAILURE(pulseUntilDrawing());
+  still->x += 5;
+  DrawPlan p = pulse();
+  EXPECT_EQ(p.backdrop, B::None) << "the unfinished backdrop is dropped";
+}
+
 // A group that does nothing but fade is drawn once into a layer and blended over the backdrop, then
 // what lies over it is drawn; a change inside it while it is translucent draws the screen whole again.
 TEST_P(PartialRedrawAroundTest, AFadingGroupIsBlendedAsOneLayer) {
