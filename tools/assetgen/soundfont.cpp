@@ -14,11 +14,20 @@ namespace assetgen::soundfont {
 
 namespace {
 
+// FluidSynth shares the samples it loads on demand among the synths of a process; loading, rendering
+// and unloading them from several threads at once gave a different clip now and then, so they take
+// turns.
+std::mutex& fontMutex() {
+  static std::mutex m;
+  return m;
+}
+
 struct Synth {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   int font = -1;
   Synth() {
+    std::lock_guard<std::mutex> lock(fontMutex());
     settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
     // Our own room is added to the whole clip; the soundfont's would come on top of it.
@@ -35,6 +44,7 @@ struct Synth {
     }
   }
   ~Synth() {
+    std::lock_guard<std::mutex> lock(fontMutex());
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
   }
@@ -81,6 +91,7 @@ std::vector<float> play(const Note& n, const Sound& sound) {
   Session& session = *current;
   if (!session.state_) session.state_ = std::make_unique<Session::State>();
   Synth& synth = session.state_->synth;
+  std::lock_guard<std::mutex> lock(fontMutex());
   fluid_synth_t* fs = synth.synth;
   fluid_synth_system_reset(fs);
   const int chan = sound.drums ? 9 : 0;
