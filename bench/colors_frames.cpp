@@ -39,7 +39,7 @@ void measure(benchmark::State& state, benchapp::App& app, const std::string& col
     for (int i = 0; i < kFrames; ++i) {
       auto t0 = Clock::now();
       app.host->frames(1);
-      app.host->render();
+      app.host->drawIfChanged();  // what the window does after a frame
       frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
   }

@@ -1,7 +1,7 @@
 // Frame time of the letters game in the software renderer at 1136 x 640 pixels while a child plays its
 // first block: each letter pulsing, breaking, scattering, dragged home, rewarded with its burst and
 // picture, then its tile, and the review of three tiles. Median and 99th percentile of the update step
-// and of the whole frame (update and drawing).
+// and of the whole frame (update, then drawing what changed, as the window does).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,7 +37,7 @@ class Player {
       auto t0 = Clock::now();
       app_.host->frames(1);
       auto t1 = Clock::now();
-      app_.host->render();
+      app_.host->drawIfChanged();  // what the window does after a frame
       auto t2 = Clock::now();
       t_.update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       t_.frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());

@@ -65,7 +65,7 @@ struct Samples {
       auto t0 = Clock::now();
       app.host->frames(1);
       auto t1 = Clock::now();
-      app.host->render();
+      app.host->drawIfChanged();  // what the window does after a frame
       auto t2 = Clock::now();
       cpu.push_back(cpuMs() - c0);
       update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -1,7 +1,7 @@
 // Frame time of a picture step of each picture game in the software renderer at 1136 x 640 pixels,
 // with every piece of the picture held by its own finger and moving each frame, and of the music game
-// with notes rising over a touched instrument: the update step and the whole frame (update and
-// drawing), median and 99th percentile over 600 frames.
+// with notes rising over a touched instrument: the update step and the whole frame (update, then
+// drawing what changed, as the window does), median and 99th percentile over 600 frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ void runFrames(benchapp::App& app, std::vector<double>& update, std::vector<doub
     auto t0 = Clock::now();
     app.host->frames(1);
     auto t1 = Clock::now();
-    app.host->render();
+    app.host->drawIfChanged();  // what the window does after a frame
     auto t2 = Clock::now();
     update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());

@@ -147,7 +147,7 @@ void BM_FramesOfALevel(benchmark::State& state, benchapp::App& app) {
       const bool wasTracing = ls.cur_line && *ls.cur_line >= 1;
       const bool inReveal = !ls.cur_line && ls.next_line > static_cast<int>(ls.lines.size()) && !ls.lines.empty();
       app.host->frames(1);
-      app.host->render();
+      app.host->drawIfChanged();  // what the window does after a frame
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       frame.push_back(ms);
       if (wasTracing) tracing.push_back(ms);

@@ -113,7 +113,6 @@ class DamageTracker {
     size_t begin, end;  // its objects in the drawing order
   };
   void collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade, const Display& d);
-  uint64_t prefixState(size_t k) const { return prefix_[k]; }
 
   std::vector<Drawn> last_, now_;
   std::vector<Fade> fades_, lastFades_;

@@ -470,9 +470,17 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   if (p.source.expired()) p.source = t.weak_from_this();
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
-  // A size asked for once may be a step of an animation; an opaque picture (a background) hardly ever
-  // is, and its first draw scaled would cost as much as preparing it.
-  if (p.askedInFrames() < (withoutAlpha ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
+  // A size asked for once may be a step of an animation, which the picture shows if it was drawn at
+  // another size the frame before. An opaque picture not so drawn (a background) is prepared at once:
+  // its first draw scaled would cost as much as preparing it.
+  bool resized = false;
+  if (withoutAlpha) {
+    PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
+    first.turned.fill(INT_MIN);
+    for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id && !resized; ++it)
+      resized = &it->second != &p && it->second.lastFrame + 1 >= frames_ && (it->first.dw != w || it->first.dh != h);
+  }
+  if (p.askedInFrames() < (withoutAlpha && !resized ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
