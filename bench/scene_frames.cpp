@@ -60,16 +60,14 @@ int main(int argc, char** argv) {
       if (s.label.find(onlyScreen) == std::string::npos) continue;
       // The screen the request leaves has been on show, its entry drawn, as it is when a child taps:
       // the menu, or the scene an overlay opens over.
-      const std::string& from = s.overlay.empty() ? benchapp::screens(app).front().scene : s.scene;
+      const std::string from = s.overlay.empty() ? std::string(shell::SceneMainMenu::kName) : s.scene;
       app.scenes().changeScene(from, pf::Effect::Fade, 200, s.overlay.empty() ? std::any() : s.params);
-      for (int k = 0; k < 600 && (app.scenes().currentSceneName() != from || app.scenes().busy()); ++k) {
+      auto shownFrame = [&] {
         app.host->frames(1);
         app.host->drawIfChanged();
-      }
-      for (int k = 0; k < 30; ++k) {
-        app.host->frames(1);
-        app.host->drawIfChanged();
-      }
+      };
+      for (int k = 0; k < 600 && (app.scenes().currentSceneName() != from || app.scenes().busy()); ++k) shownFrame();
+      for (int k = 0; k < 30; ++k) shownFrame();
       // The entry counts: its request, its fade and whatever the screen starts on the way in.
       if (s.overlay.empty()) benchapp::request(app, s);
       else benchapp::openOverlay(app, s);

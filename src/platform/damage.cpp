@@ -57,6 +57,20 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   return u;
 }
 
+double totalArea(const std::vector<SDL_Rect>& rects) {
+  double a = 0;
+  for (auto& r : rects) a += double(area(r));
+  return a;
+}
+
+// Past kMaxRects rectangles, one around them all costs less than drawing the scene again for each.
+void boundIfMany(std::vector<SDL_Rect>& rects) {
+  if (int(rects.size()) <= DamageTracker::kMaxRects) return;
+  SDL_Rect all = rects[0];
+  for (auto& r : rects) all = unite(all, r);
+  rects = {all};
+}
+
 // Adds a rectangle, merging those that overlap so that no pixel is drawn twice.
 void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
   if (r.w <= 0 || r.h <= 0) return;
@@ -120,8 +134,7 @@ void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to
                     const std::function<void(DisplayObject&, const Affine&, double)>& fn) {
   if (from >= to) return;
   size_t idx = 0;
-  auto call = [&](DisplayObject& o, const Affine& mo, double a) { fn(o, mo, a); };
-  walkLeaves(root, m, 1.0, idx, from, to, call);
+  walkLeaves(root, m, 1.0, idx, from, to, fn);
 }
 
 void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade,
@@ -236,16 +249,8 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     }
     for (size_t i = 0; i < last_.size() && !full; ++i)
       if (!matched[i]) addRect(p.rects, last_[i].box);
-    if (!full) {
-      long changed = 0;
-      for (auto& r : p.rects) changed += area(r);
-      full = double(changed) > kFullShare * double(d.pixelWidth()) * double(d.pixelHeight());
-    }
-    if (!full && int(p.rects.size()) > kMaxRects) {
-      SDL_Rect all = p.rects[0];
-      for (auto& r : p.rects) all = unite(all, r);
-      p.rects = {all};
-    }
+    full = full || totalArea(p.rects) > kFullShare * double(d.pixelWidth()) * double(d.pixelHeight());
+    if (!full) boundIfMany(p.rects);
   }
   p.full = full;
   if (full) p.rects.clear();
@@ -286,21 +291,21 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       late = false;
       // One that did not last long did not pay for itself (what changes lies at several depths): the
       // next waits for a longer run.
-      makeShare_ = backdropUses_ < kLasting ? std::min(makeShare_ * 4, kMakeShare * 64) : kMakeShare;
+      if (backdropUses_ < kLasting) backOff();
+      else makeShare_ = kMakeShare;
     }
     // So does a change under one still being drawn in bands, which is dropped.
     if (building_ && !(late && root == backdropRoot_ && first >= buildSplit_ && buildSplit_ <= now_.size() &&
                        prefix_[buildSplit_] == buildState_)) {
       building_ = false;
       late = false;
-      makeShare_ = std::min(makeShare_ * 4, kMakeShare * 64);
+      backOff();
     }
     // Making a backdrop costs drawing what it holds whole: it is made once the run has drawn the
     // screen again a few times over, so that a small change (a pointer, a short drag) does not pay for
     // it.
     const double screen = double(d.pixelWidth()) * double(d.pixelHeight());
-    double drawnNow = p.full ? screen : 0;
-    for (auto& r : p.rects) drawnNow += double(area(r));
+    const double drawnNow = p.full ? screen : totalArea(p.rects);
     if (late) {
       runSplit_ = stable_ > 0 ? std::min(runSplit_, first) : first;
       runDrawn_ = stable_ > 0 ? runDrawn_ + drawnNow : drawnNow;
@@ -322,18 +327,17 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       remake = deeperFrames_ >= kDeeperFrames && deeperDrawn_ >= makeShare_ * screen;
       if (remake) runSplit_ = deeper_;
     }
-    // A backdrop being drawn in bands goes on while what it holds stays as it was.
-    const bool building = building_;
     auto band = [&](int k) {
       int w = d.pixelWidth(), h = d.pixelHeight();
       int y0 = h * k / buildBands_, y1 = h * (k + 1) / buildBands_;
       return SDL_Rect{0, y0, w, y1 - y0};
     };
-    if (building) {
+    // A backdrop being drawn in bands goes on while what it holds stays as it was.
+    if (building_) {
       p.backdrop = DrawPlan::Backdrop::Make;
       p.split = buildSplit_;
       p.underState = buildState_;
-      p.backdropKeep = true;
+      p.backdropStart = DrawPlan::BackdropStart::Keep;
       p.backdropRedraw = {band(buildBand_)};
       p.backdropDone = ++buildBand_ == buildBands_;
       building_ = !p.backdropDone;
@@ -353,26 +357,22 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       // The objects before the split are as they were last frame, and the canvas holds that frame:
       // outside where the later objects were drawn, it already shows them alone.
       // (Not after a frame blended as a layer, whose canvas shows the fading group as one picture.)
-      long over = 0;
       for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
-      for (auto& r : p.backdropRedraw) over += area(r);
-      if (lastLayer_ || double(over) > kFullShare * screen) p.backdropRedraw.clear();
-      else if (p.backdropRedraw.empty()) p.backdropRedraw.push_back({0, 0, 0, 0});
-      int bands = int(std::clamp(std::lround(screen / kBandPixels), 1L, 8L));
-      if (p.backdropRedraw.empty() && bands > 1) {
+      const int bands = int(std::clamp(std::lround(screen / kBandPixels), 1L, 8L));
+      if (!lastLayer_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
+        p.backdropStart = DrawPlan::BackdropStart::FromCanvas;
+        boundIfMany(p.backdropRedraw);
+      } else if (bands > 1) {
         building_ = true;
         buildSplit_ = p.split;
         buildState_ = p.underState;
         buildBands_ = bands;
         buildBand_ = 1;
-        p.backdropKeep = true;
+        p.backdropStart = DrawPlan::BackdropStart::Keep;
         p.backdropDone = false;
         p.backdropRedraw = {band(0)};
-      }
-      else if (int(p.backdropRedraw.size()) > kMaxRects) {
-        SDL_Rect all = p.backdropRedraw[0];
-        for (auto& r : p.backdropRedraw) all = unite(all, r);
-        p.backdropRedraw = {all};
+      } else {
+        p.backdropRedraw.clear();
       }
     }
   }

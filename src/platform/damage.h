@@ -1,12 +1,14 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/display_object.h"
+#include "platform/render_context.h"
 
 namespace pf {
 
@@ -30,12 +32,14 @@ struct DrawPlan {
   Backdrop backdrop = Backdrop::None;
   size_t split = 0;  // objects in the backdrop
   uint64_t underState = 0;
-  // A backdrop made from the canvas, which holds the last frame: only where the objects from `split`
-  // on were drawn (these rectangles) is what lies under them drawn again. Empty: drawn whole.
+  // How a backdrop is made: drawn whole (Clear); from the canvas, which holds the last frame, with
+  // what lies under the objects from `split` on drawn again only where they were drawn (FromCanvas);
+  // or, on a large screen, a band a frame into what the frames before drew (Keep). Those two draw
+  // only inside `backdropRedraw`. It is ready, and used, once `backdropDone`.
+  using BackdropStart = RenderContext::BackdropStart;
+  BackdropStart backdropStart = BackdropStart::Clear;
   std::vector<SDL_Rect> backdropRedraw;
-  // A backdrop drawn whole on a large screen is drawn a band a frame, into what the frames before drew
-  // (`backdropKeep`); it is ready, and used, once `backdropDone`.
-  bool backdropKeep = false, backdropDone = true;
+  bool backdropDone = true;
   // When one group does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
   // drawn once at full alpha over the backdrop into a third kept picture, the layer; each frame of the
   // fade blends the layer over the backdrop with the group's alpha, then draws the objects after it
@@ -113,6 +117,7 @@ class DamageTracker {
     size_t begin, end;  // its objects in the drawing order
   };
   void collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade, const Display& d);
+  void backOff() { makeShare_ = std::min(makeShare_ * 4, kMakeShare * 64); }
 
   std::vector<Drawn> last_, now_;
   std::vector<Fade> fades_, lastFades_;

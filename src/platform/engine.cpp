@@ -96,20 +96,21 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
       forDrawnLeaves(*plan.root, plan.rootTransform, 0, to,
                      [&](DisplayObject& o, const Affine&, double) { o.keepResources(rc); });
   };
+  // Black where a part is drawn again, or everywhere.
+  auto clear = [&](const SDL_Rect* box) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    if (box) SDL_RenderFillRect(r, box);
+    else SDL_RenderClear(r);
+  };
   bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;
   if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
-    using Start = RenderContext::BackdropStart;
-    made.backdrop = rc.beginBackdrop(plan.backdropRedraw.empty() ? Start::Clear
-                                     : plan.backdropKeep       ? Start::Keep
-                                                               : Start::FromCanvas);
+    made.backdrop = rc.beginBackdrop(plan.backdropStart);
     if (made.backdrop) {
-      if (plan.backdropRedraw.empty()) draw(0, plan.split);
+      if (plan.backdropStart == DrawPlan::BackdropStart::Clear) draw(0, plan.split);
       for (const SDL_Rect& box : plan.backdropRedraw) {
-        if (box.w <= 0 || box.h <= 0) continue;
         rc.setClip(&box);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(r, &box);
+        clear(&box);
         draw(0, plan.split);
         rc.flush();
       }
@@ -143,10 +144,7 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
       rc.copyBackdrop(box ? *box : all);
       draw(plan.split, kEnd);
     } else {
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-      if (box) SDL_RenderFillRect(r, box);
-      else SDL_RenderClear(r);
+      clear(box);
       if (plan.root) plan.root->draw(rc, plan.rootTransform, 1.0);
     }
     rc.flush();

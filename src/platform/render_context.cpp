@@ -457,11 +457,14 @@ void RenderContext::keep(const std::string& path) {
   if (it->second.texture) keep(*it->second.texture);
 }
 
-void RenderContext::keep(const Texture& t) {
-  PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
+std::map<RenderContext::PreparedKey, RenderContext::Prepared>::iterator RenderContext::preparedOf(uint64_t id) {
+  PreparedKey first{id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
   first.turned.fill(INT_MIN);
-  for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id; ++it)
-    it->second.lastFrame = frames_;
+  return prepared_.lower_bound(first);
+}
+
+void RenderContext::keep(const Texture& t) {
+  for (auto it = preparedOf(t.id); it != prepared_.end() && it->first.id == t.id; ++it) it->second.lastFrame = frames_;
 }
 
 SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
@@ -474,12 +477,9 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   // another size the frame before. An opaque picture not so drawn (a background) is prepared at once:
   // its first draw scaled would cost as much as preparing it.
   bool resized = false;
-  if (withoutAlpha) {
-    PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
-    first.turned.fill(INT_MIN);
-    for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id && !resized; ++it)
+  if (withoutAlpha)
+    for (auto it = preparedOf(t.id); it != prepared_.end() && it->first.id == t.id && !resized; ++it)
       resized = &it->second != &p && it->second.lastFrame + 1 >= frames_ && (it->first.dw != w || it->first.dh != h);
-  }
   if (p.askedInFrames() < (withoutAlpha && !resized ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);

@@ -143,6 +143,8 @@ class RenderContext {
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
   };
   std::map<PreparedKey, Prepared> prepared_;
+  // The first of a picture's prepared copies (or what follows them, when it has none).
+  std::map<PreparedKey, Prepared>::iterator preparedOf(uint64_t id);
   size_t preparedBytes_ = 0;
   uint64_t frames_ = 0;
   uint64_t nextTextureId_ = 1;

@@ -79,7 +79,23 @@ std::string compareWithWholeDraw(HeadlessHost& host, WholeDraw& whole) {
          ", " + std::to_string(first / size_t(s->w)) + ")";
 }
 
-class PartialRedrawTest : public HostTest {};
+// A scene on the stage of a host that presents its frames, and a second renderer to draw it whole.
+class PartialRedrawTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    host->setPresenting(true);
+    whole = std::make_unique<WholeDraw>(engine().display());
+    scene = Group::create("scene");
+    place();
+  }
+  virtual void place() { engine().stage()->insert(scene); }
+  // How the last presented frame differs from the screen drawn whole, or nothing.
+  std::string differsFromWhole() { return compareWithWholeDraw(*host, *whole); }
+
+  std::unique_ptr<WholeDraw> whole;
+  std::shared_ptr<Group> scene;
+};
 
 struct Step {
   const char* what;
@@ -90,10 +106,6 @@ struct Step {
 // A still screen changed one thing at a time, each after the last: every frame drawn in part must show
 // what a whole redraw shows, and the small changes must be drawn in part.
 TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWould) {
-  host->setPresenting(true);
-  WholeDraw whole(engine().display());
-  auto scene = Group::create("scene");
-  engine().stage()->insert(scene);
   auto bg = RectObject::create(480, 320, Color{40, 90, 160, 255});
   bg->setPosition(240, 160);
   auto home = ImageObject::fromFile("gfx/main_menu/home.png", 60, 60);
@@ -114,7 +126,7 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWould) {
   inner->setPosition(220, 250);
   for (ObjectPtr o : std::vector<ObjectPtr>{bg, home, next, label, ring, line, inner}) scene->insert(o);
   host->frames(1);
-  ASSERT_EQ(compareWithWholeDraw(*host, whole), "");
+  ASSERT_EQ(differsFromWhole(), "");
 
   std::shared_ptr<RectObject> added;
   const std::vector<Step> steps = {
@@ -145,16 +157,13 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWould) {
     host->frames(1);
     EXPECT_EQ(host->lastPlan().full, !s.inPart);
     if (s.inPart) EXPECT_FALSE(host->lastPlan().rects.empty());
-    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+    EXPECT_EQ(differsFromWhole(), "");
   }
 }
 
 // A screen fading as a whole is dimmed, not drawn again; what it shows is the screen over black at
 // that alpha, and what moves inside it during the fade is still drawn.
 TEST_F(PartialRedrawTest, AWholeScreenFadeDimsWhatWasDrawn) {
-  host->setPresenting(true);
-  auto scene = Group::create("scene");
-  engine().stage()->insert(scene);
   auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
   bg->setPosition(240, 160);
   auto dot = CircleObject::create(20, Color{10, 10, 200, 255});
@@ -185,9 +194,6 @@ TEST_F(PartialRedrawTest, AWholeScreenFadeDimsWhatWasDrawn) {
   EXPECT_NEAR(int(at(300, 200) & 0xff), 50, 1.5);
 }
 
-// What changes frame after frame, late in the drawing order, is drawn over a backdrop of what lies
-// under it, made once; a change under it goes back to drawing everything that changed. A banner over
-// it all changes nothing of that.
 // Objects of the stage's own around the scene, as the wallpaper under it and an advert banner over it.
 struct Surround {
   const char* what;
@@ -210,17 +216,19 @@ void surround(Group& stage, const ObjectPtr& scene, const Surround& s) {
   }
 }
 
-class PartialRedrawAroundTest : public HostTest, public ::testing::WithParamInterface<Surround> {};
+class PartialRedrawAroundTest : public PartialRedrawTest, public ::testing::WithParamInterface<Surround> {
+ protected:
+  void place() override { surround(*engine().stage(), scene, GetParam()); }
+};
 
 INSTANTIATE_TEST_SUITE_P(Stage, PartialRedrawAroundTest, ::testing::ValuesIn(kSurrounds),
                          [](const auto& info) { return std::string(info.param.under ? "Surrounded" : "Alone"); });
 
+// What changes frame after frame, late in the drawing order, is drawn over a backdrop of what lies
+// under it, made once; a change under it goes back to drawing everything that changed. A banner over
+// it all changes nothing of that.
 TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackdrop) {
   using B = DrawPlan::Backdrop;
-  host->setPresenting(true);
-  WholeDraw whole(engine().display());
-  auto scene = Group::create("scene");
-  surround(*engine().stage(), scene, GetParam());
   auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
   bg->setPosition(240, 160);
   auto under = CircleObject::create(40, Color{30, 160, 60, 255});
@@ -232,7 +240,7 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
   auto check = [&](B expected) {
     host->frames(1);
     EXPECT_EQ(host->lastPlan().backdrop, expected);
-    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+    EXPECT_EQ(differsFromWhole(), "");
   };
   // The top moves frame after frame: the backdrop is made once the moves have drawn enough of the
   // screen again to pay for it, and not for a single move.
@@ -244,7 +252,7 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
       host->frames(1);
       if (host->lastPlan().backdrop == B::Make) made = i;
       else EXPECT_EQ(host->lastPlan().backdrop, B::None) << "move " << i;
-      EXPECT_EQ(compareWithWholeDraw(*host, whole), "") << "move " << i;
+      EXPECT_EQ(differsFromWhole(), "") << "move " << i;
     }
     EXPECT_GT(made, 1);
   };
@@ -281,10 +289,6 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
 // top has changed for a while, it is made again, holding that object too.
 TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
   using B = DrawPlan::Backdrop;
-  host->setPresenting(true);
-  WholeDraw whole(engine().display());
-  auto scene = Group::create("scene");
-  surround(*engine().stage(), scene, GetParam());
   auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
   bg->setPosition(240, 160);
   auto under = CircleObject::create(40, Color{30, 160, 60, 255});
@@ -295,7 +299,7 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
   host->frames(1);
   auto frame = [&] {
     host->frames(1);
-    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+    EXPECT_EQ(differsFromWhole(), "");
     return host->lastPlan();
   };
   // Both move until a backdrop is made, holding what lies under the moving object.
@@ -324,10 +328,6 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
 // it on the way drops the unfinished one.
 TEST_F(PartialRedrawTest, ABackdropDrawnWholeIsDrawnABandAFrame) {
   using B = DrawPlan::Backdrop;
-  host->setPresenting(true);
-  WholeDraw whole(engine().display());
-  auto scene = Group::create("scene");
-  engine().stage()->insert(scene);
   auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
   bg->setPosition(240, 160);
   auto still = CircleObject::create(30, Color{200, 40, 40, 255});
@@ -342,7 +342,7 @@ TEST_F(PartialRedrawTest, ABackdropDrawnWholeIsDrawnABandAFrame) {
   auto pulse = [&] {
     ball->setScale(1 + 0.02 * (++step % 5));
     host->frames(1);
-    EXPECT_EQ(compareWithWholeDraw(*host, whole), "") << "frame " << step;
+    EXPECT_EQ(differsFromWhole(), "") << "frame " << step;
     return host->lastPlan();
   };
   auto pulseUntilDrawing = [&] {
@@ -377,10 +377,6 @@ TEST_F(PartialRedrawTest, ABackdropDrawnWholeIsDrawnABandAFrame) {
 // what lies over it is drawn; a change inside it while it is translucent draws the screen whole again.
 TEST_P(PartialRedrawAroundTest, AFadingGroupIsBlendedAsOneLayer) {
   using L = DrawPlan::Layer;
-  host->setPresenting(true);
-  WholeDraw whole(engine().display());
-  auto scene = Group::create("scene");
-  surround(*engine().stage(), scene, GetParam());
   auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
   bg->setPosition(240, 160);
   auto top = Group::create("top");
@@ -414,7 +410,7 @@ TEST_P(PartialRedrawAroundTest, AFadingGroupIsBlendedAsOneLayer) {
     EXPECT_EQ(host->lastPlan().layer, f.layer);
     EXPECT_EQ(host->lastPlan().full, f.full);
     // Objects apart from each other, each opaque: blending them as one is blending each.
-    EXPECT_EQ(compareWithWholeDraw(*host, whole), "");
+    EXPECT_EQ(differsFromWhole(), "");
   }
 }
 
