@@ -21,6 +21,8 @@ constexpr size_t kPreparedBudget = size_t(96) << 20;
 // A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
 // copies are what the screen shows, not a cache of every screen seen.
 constexpr uint64_t kPreparedFrames = 2;
+// A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
+constexpr int kSpinningPixels = 256 * 256;
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -211,6 +213,7 @@ void RenderContext::frameBegin(double nowMs) {
     bool gone = (it->first.id != 0 && p.source.expired()) || p.lastFrame + kPreparedFrames < frames_;
     it = gone ? drop(it) : std::next(it);
   }
+  std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
   while (preparedBytes_ > kPreparedBudget) {
     auto oldest = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
@@ -342,47 +345,114 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
     key.turned[size_t(4 * i + 2)] = int(std::lround(uv[i].x * 65536));
     key.turned[size_t(4 * i + 3)] = int(std::lround(uv[i].y * 65536));
   }
+  // Drawn turned the frame before, at any turn: a new turn now is a step of a spin.
+  TurnSeen& seen = turnedFrame_[t.id];
+  if (seen.frame != frames_) {
+    seen.before = seen.frame;
+    seen.frame = frames_;
+  }
+  bool spinning = seen.before != 0 && seen.before + 1 == frames_;
   Prepared& p = prepared_[key];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (!p.tex) {
-    if (p.askedInFrames() < 2) return false;
-    SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (p.askedInFrames() < 2) return spinning && copySpinning(t, mode, px, uv, c);
+    SDL_Texture* made = turnedCopy(t, v, bw, bh);
     if (!made) return false;
-    flush();
-    SDL_Texture* target = SDL_GetRenderTarget(r_);
-    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(t.tex, &before);
-    SDL_SetRenderTarget(r_, made);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-    // As quad() does: a mirrored or quarter-turned quad stays on the triangle path.
-    bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
-                   (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
-    bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
-    if (aligned && !upright) v[2].position.x += 0.01f;
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
-    restoreTarget(target);
-    SDL_SetTextureBlendMode(t.tex, before);
     p.tex = made;
     preparedBytes_ += bytes;
   }
+  drawPrepared(p.tex, t, mode, SDL_Rect{bx, by, bw, bh}, px, uv, c);
+  return true;
+}
+
+bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
+                                 SDL_Color c) {
+  double ex = px[1].x - px[0].x, ey = px[1].y - px[0].y;  // along the top
+  double fx = px[3].x - px[0].x, fy = px[3].y - px[0].y;  // down the left side
+  double w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+  if (w < 1 || h < 1) return false;
+  // Only a rectangle, not a skewed quad, is the same at every turn.
+  if (std::abs(ex * fx + ey * fy) > 0.01 * w * h) return false;
+  if (std::abs(px[2].x - (px[1].x + fx)) > 0.05 || std::abs(px[2].y - (px[1].y + fy)) > 0.05) return false;
+  int wq = int(std::lround(w)), hq = int(std::lround(h));
+  int deg = int(std::lround(std::atan2(ey, ex) * 180 / M_PI));
+  deg = (deg % 360 + 360) % 360;
+  bool mirrored = ex * fy - ey * fx < 0;
+  double a = deg * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+  int bw = int(std::ceil(std::abs(wq * ca) + std::abs(hq * sa) - 1e-6));
+  int bh = int(std::ceil(std::abs(wq * sa) + std::abs(hq * ca) - 1e-6));
+  if (bw <= 0 || bh <= 0 || bw * bh > kSpinningPixels) return false;
+  PreparedKey key{t.id, 0, 0, 0, 0, bw, bh, false};
+  key.spun = true;
+  for (size_t i = 0; i < 4; ++i) {
+    key.turned[2 * i] = int(std::lround(uv[i].x * 65536));
+    key.turned[2 * i + 1] = int(std::lround(uv[i].y * 65536));
+  }
+  key.turned[8] = wq;
+  key.turned[9] = hq;
+  key.turned[10] = deg;
+  key.turned[11] = mirrored;
+  Prepared& p = prepared_[key];
+  p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
+  if (!p.tex) {
+    double side = mirrored ? -1 : 1;
+    double ux = ca * wq, uy = sa * wq, vx = -sa * side * hq, vy = ca * side * hq;
+    double qx = bw / 2.0 - (ux + vx) / 2, qy = bh / 2.0 - (uy + vy) / 2;
+    SDL_Vertex v[4] = {
+        {{float(qx), float(qy)}, {255, 255, 255, 255}, uv[0]},
+        {{float(qx + ux), float(qy + uy)}, {255, 255, 255, 255}, uv[1]},
+        {{float(qx + ux + vx), float(qy + uy + vy)}, {255, 255, 255, 255}, uv[2]},
+        {{float(qx + vx), float(qy + vy)}, {255, 255, 255, 255}, uv[3]},
+    };
+    p.tex = turnedCopy(t, v, bw, bh);
+    if (!p.tex) return false;
+    preparedBytes_ += size_t(bw) * size_t(bh) * 4;
+  }
+  double cx = (px[0].x + px[2].x) / 2.0, cy = (px[0].y + px[2].y) / 2.0;
+  SDL_Rect dst{int(std::lround(cx - bw / 2.0)), int(std::lround(cy - bh / 2.0)), bw, bh};
+  drawPrepared(p.tex, t, mode, dst, px, uv, c);
+  return true;
+}
+
+SDL_Texture* RenderContext::turnedCopy(const Texture& t, SDL_Vertex v[4], int w, int h) {
+  SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
   flush();
-  SDL_Rect dst{bx, by, bw, bh};
-  SDL_SetTextureBlendMode(p.tex, sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
-  SDL_SetTextureColorMod(p.tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(p.tex, c.a);
-  SDL_RenderCopy(r_, p.tex, nullptr, &dst);
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(t.tex, &before);
+  SDL_SetRenderTarget(r_, made);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  // As quad() does: a mirrored or quarter-turned quad stays on the triangle path.
+  bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
+                 (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
+  bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
+  if (aligned && !upright) v[2].position.x += 0.01f;
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
+  restoreTarget(target);
+  SDL_SetTextureBlendMode(t.tex, before);
+  return made;
+}
+
+void RenderContext::drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst,
+                                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
+  flush();
+  SDL_SetTextureBlendMode(tex, sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopy(r_, tex, nullptr, &dst);
   ++drawCalls_;
   if (recording_) {
     Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
     for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
     recording_->push_back(std::move(b));
   }
-  return true;
 }
 
 // SDL's software renderer draws a picture at another size through a temporary picture that it scales
@@ -404,12 +474,29 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
   flush();
   SDL_Texture* use = t.tex;
-  const SDL_Rect* from = &src;
+  SDL_Rect part = src;
+  const SDL_Rect* from = &part;
+  Uint8 alpha = c.a;
   // An opaque picture is drawn from a copy without an alpha channel: a plain copy, or faded, one alpha
   // for all its pixels, several times faster than through each pixel's own (a scene's fade is mostly
   // that).
   bool opaque = t.opaque && (mode == BlendMode::Normal || mode == BlendMode::Opaque);
-  if (src.w != dst.w || src.h != dst.h || (opaque && c.a < 255)) {
+  const bool scaled = src.w != dst.w || src.h != dst.h;
+  // A faded picture shown at another size (a glow pulsing half seen): the software renderer blends
+  // a picture faded at a fraction of the speed of one scaled alone, so the alpha goes into a copy at
+  // the picture's own size, whatever size it is shown at.
+  // Only one that lies inside the clip: drawn scaled, one that the clip cuts takes its pixels a little
+  // apart from where it takes them drawn whole, and the frame drawn in part would show a seam.
+  SDL_Rect inside{0, 0, 0, 0};
+  const bool uncut = !clipOn_ || (SDL_IntersectRect(&dst, &clip_, &inside) && SDL_RectEquals(&inside, &dst));
+  SDL_Texture* fadedCopy = nullptr;
+  if (scaled && uncut && !opaque && c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 && mode != BlendMode::Opaque)
+    fadedCopy = faded(t, mode, src, dst, c.a);
+  if (fadedCopy) {
+    use = fadedCopy;
+    part = SDL_Rect{0, 0, src.w, src.h};
+    alpha = 255;
+  } else if (scaled || (opaque && c.a < 255)) {
     if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque)) {
       use = p;
       from = nullptr;
@@ -418,24 +505,24 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // The copy of an opaque picture shown at full alpha covers what lies under it: a plain copy.
   SDL_SetTextureBlendMode(use, use != t.tex && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(mode));
   SDL_SetTextureColorMod(use, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(use, c.a);
+  SDL_SetTextureAlphaMod(use, alpha);
   SDL_Rect target{0, 0, 0, 0}, shown{0, 0, 0, 0};
   SDL_RenderGetViewport(r_, &target);
   target.x = target.y = 0;
-  if (software_ && from && (src.w != dst.w || src.h != dst.h) && SDL_IntersectRect(&dst, &target, &shown) &&
-      !SDL_RectEquals(&shown, &dst)) {
+  if (software_ && from && scaled && SDL_IntersectRect(&dst, &target, &shown) && !SDL_RectEquals(&shown, &dst)) {
     // SDL's software renderer scales a picture that reaches past the screen's edge whole into a
     // temporary picture first (a pulsing glow several times the screen's size): draw only the part
     // that lands on it, widened to whole source pixels.
-    double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
-    int a0 = std::max(src.x, src.x + int(std::floor((shown.x - dst.x) * sx)));
-    int a1 = std::min(src.x + src.w, src.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)));
-    int b0 = std::max(src.y, src.y + int(std::floor((shown.y - dst.y) * sy)));
-    int b1 = std::min(src.y + src.h, src.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)));
-    SDL_Rect part{a0, b0, a1 - a0, b1 - b0};
-    SDL_FRect onto{float(dst.x + (a0 - src.x) / sx), float(dst.y + (b0 - src.y) / sy), float(part.w / sx),
-                   float(part.h / sy)};
-    if (part.w > 0 && part.h > 0) SDL_RenderCopyF(r_, use, &part, &onto);
+    const SDL_Rect& p = part;
+    double sx = double(p.w) / dst.w, sy = double(p.h) / dst.h;
+    int a0 = std::max(p.x, p.x + int(std::floor((shown.x - dst.x) * sx)));
+    int a1 = std::min(p.x + p.w, p.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)));
+    int b0 = std::max(p.y, p.y + int(std::floor((shown.y - dst.y) * sy)));
+    int b1 = std::min(p.y + p.h, p.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)));
+    SDL_Rect landed{a0, b0, a1 - a0, b1 - b0};
+    SDL_FRect onto{float(dst.x + (a0 - p.x) / sx), float(dst.y + (b0 - p.y) / sy), float(landed.w / sx),
+                   float(landed.h / sy)};
+    if (landed.w > 0 && landed.h > 0) SDL_RenderCopyF(r_, use, &landed, &onto);
   } else {
     SDL_RenderCopy(r_, use, from, &dst);
   }
@@ -495,6 +582,48 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   p.tex = made;
   preparedBytes_ += bytes;
   return made;
+}
+
+SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst,
+                                   Uint8 alpha) {
+  PreparedKey key{t.id, src.x, src.y, src.w, src.h, src.w, src.h, false};
+  key.faded = true;
+  Prepared& p = prepared_[key];
+  p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
+  if (p.alphaFrame != frames_) {
+    p.alphaBefore = p.alphaFrame + 1 == frames_ ? p.alphaNow : -1;
+    p.alphaNow = alpha;
+    p.alphaFrame = frames_;
+  }
+  if (p.tex && p.bakedAlpha == alpha) return p.tex;
+  size_t bytes = size_t(src.w) * size_t(src.h) * 4;
+  // Worth it at one alpha in two frames in a row, or, in a fade, which changes it every frame, where
+  // laying the alpha into the picture's pixels costs less than it saves over those it covers: a
+  // faded blend scaled costs some five times a copy faded, one added some fraction more.
+  bool steady = p.alphaBefore == alpha;
+  double share = double(src.w) * src.h / (double(dst.w) * dst.h);
+  bool pays = blend == BlendMode::Normal ? share <= 2 : share <= 0.5;
+  if (!(steady || pays) || bytes > kPreparedBudget / 4) return nullptr;
+  if (!p.tex) {
+    p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!p.tex) return nullptr;
+    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+    preparedBytes_ += bytes;
+  }
+  flush();
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(t.tex, &mode);
+  SDL_SetRenderTarget(r_, p.tex);
+  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(t.tex, alpha);
+  SDL_RenderCopy(r_, t.tex, &src, nullptr);
+  SDL_SetTextureAlphaMod(t.tex, 255);
+  restoreTarget(target);
+  SDL_SetTextureBlendMode(t.tex, mode);
+  p.bakedAlpha = alpha;
+  return p.tex;
 }
 
 void RenderContext::fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c) {

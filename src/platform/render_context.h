@@ -108,7 +108,17 @@ class RenderContext {
   // on screen. False when the quad is turned, mirrored or not on the software renderer.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  // A small picture whose turn changes from frame to frame (a spinning star): drawn from a copy turned
+  // to the nearest whole degree, at the nearest whole pixel, shared by every draw at that turn.
+  bool copySpinning(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  // Makes a copy of t drawn by the quad v (box pixels) into a picture of w x h; the caller's target stays.
+  SDL_Texture* turnedCopy(const Texture& t, SDL_Vertex v[4], int w, int h);
+  void drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst, const SDL_FPoint px[4],
+                    const SDL_FPoint uv[4], SDL_Color c);
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
+  // The part src of t at its own size with alpha laid into its pixels, for a draw onto dst; nullptr
+  // where that does not pay.
+  SDL_Texture* faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
@@ -126,6 +136,8 @@ class RenderContext {
     int x, y, w, h, dw, dh;
     bool withoutAlpha;
     std::array<int, 16> turned{};  // a turned picture: its corners in its box and its part, finely rounded
+    bool spun = false;             // a spinning picture's copy: turned holds its part, size and turn
+    bool faded = false;            // a copy at the picture's own size with an alpha laid in
     auto operator<=>(const PreparedKey&) const = default;
   };
   struct Prepared {
@@ -141,8 +153,16 @@ class RenderContext {
       return asked;
     }
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
+    // A faded copy: the alpha laid in, and the alphas asked for this frame and the one before.
+    int bakedAlpha = -1, alphaNow = -1, alphaBefore = -1;
+    uint64_t alphaFrame = 0;
   };
   std::map<PreparedKey, Prepared> prepared_;
+  // The last frame each picture was drawn turned in, and the one before that.
+  struct TurnSeen {
+    uint64_t frame = 0, before = 0;
+  };
+  std::map<uint64_t, TurnSeen> turnedFrame_;
   // The first of a picture's prepared copies (or what follows them, when it has none).
   std::map<PreparedKey, Prepared>::iterator preparedOf(uint64_t id);
   size_t preparedBytes_ = 0;

@@ -258,3 +258,127 @@ TEST_F(RenderTest, PicturesShownScaledOrTurnedLookTheSameFromAPreparedCopy) {
   ASSERT_TRUE(host->renderContext());
   EXPECT_GT(host->renderContext()->preparedBytes(), 0u) << "the copies were prepared";
 }
+
+// The picture of `drawn` drawn by SDL's own software renderer where it lies in `got` (the box of what
+// differs from `plain`), scaled with filtering and faded by its alpha, over `plain`.
+static std::vector<Uint32> drawnBySdl(const std::vector<Uint32>& got, const std::vector<Uint32>& plain, const ImageObject& drawn,
+                               SDL_BlendMode mode, const fs::path& file, int w, int h) {
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (got[size_t(y * w + x)] != plain[size_t(y * w + x)]) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  std::vector<Uint32> out = plain;
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+  SDL_Surface* pic = IMG_Load(file.string().c_str());
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, pic);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(t, mode);
+  SDL_SetTextureAlphaMod(t, Uint8(std::lround(drawn.alpha * 255)));
+  SDL_Rect dst{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  SDL_RenderCopy(r, t, nullptr, &dst);
+  SDL_RenderPresent(r);
+  SDL_DestroyTexture(t);
+  SDL_FreeSurface(pic);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(screen);
+  return out;
+}
+
+// A picture whose turn or size changes from frame to frame is drawn from copies the software renderer
+// makes for it: a small one turned to the nearest degree, a faded one with its alpha laid in. Each
+// must look as the picture drawn directly (the first draw, which no copy is ready for), facing and
+// mirrored the same way and in the same place.
+TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) {
+  struct Case {
+    const char* label;
+    std::function<std::shared_ptr<ImageObject>()> make;
+    std::function<void(ImageObject&, int)> step;  // frame 0, 1, then 2: the pose compared
+    double worstShare;                            // of the drawn pixels that may differ by more than 64
+    int worst;                                    // or the most any channel may differ by
+    SDL_BlendMode bare = SDL_BLENDMODE_INVALID;   // drawn by SDL itself in this mode, not by a first draw
+  };
+  auto turn = [](double from) {
+    return [from](ImageObject& i, int k) { i.rotation = from + 7 * (2 - k); };
+  };
+  auto grow = [](ImageObject& i, int k) { i.setScale(1.3 - 0.1 * (2 - k)); };
+  const Case cases[] = {
+      {"a star spinning", [] { return ImageObject::fromFile("gradient.png", 32, 32); }, turn(37), 0.05, 256},
+      {"a star spinning past a half turn", [] { return ImageObject::fromFile("gradient.png", 32, 32); }, turn(200),
+       0.05, 256},
+      {"a mirrored star spinning",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 32, 32);
+         i->xScale = -1;
+         return i;
+       },
+       turn(-63), 0.05, 256},
+      {"a faded picture spinning",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 30, 20);
+         i->alpha = 0.6;
+         return i;
+       },
+       turn(15), 0.05, 256},
+      {"a glow pulsing half seen",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 30, 20);
+         i->alpha = 0.5;
+         return i;
+       },
+       grow, 0, 3, SDL_BLENDMODE_BLEND},
+      {"a glow pulsing added",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 30, 20);
+         i->alpha = 0.75;
+         i->blendMode = BlendMode::Add;
+         return i;
+       },
+       grow, 0, 3, SDL_BLENDMODE_ADD},
+  };
+  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
+  below->setPosition(100, 80);
+  engine().stage()->insert(below);
+  auto forget = [&] {
+    for (int k = 0; k < 3; ++k) host->render();
+  };
+  forget();
+  const auto plain = pixels(host->render());
+  for (const Case& c : cases) {
+    forget();
+    auto direct = c.make();
+    direct->setPosition(100.25, 80.5);
+    c.step(*direct, 2);
+    engine().stage()->insert(direct);
+    auto expected = pixels(host->render());
+    direct->removeSelf();
+    forget();
+    ASSERT_TRUE(host->renderContext());
+    const size_t before = host->renderContext()->preparedBytes();
+    auto moving = c.make();
+    moving->setPosition(100.25, 80.5);
+    engine().stage()->insert(moving);
+    std::vector<Uint32> got;
+    for (int k = 0; k < 3; ++k) {
+      c.step(*moving, k);
+      got = pixels(host->render());
+    }
+    EXPECT_GT(host->renderContext()->preparedBytes(), before) << c.label << ": drawn from a copy";
+    if (c.bare != SDL_BLENDMODE_INVALID) expected = drawnBySdl(got, plain, *moving, c.bare, dir / "gradient.png", 960, 640);
+    moving->removeSelf();
+    size_t drawn = 0, differ = 0;
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (expected[i] != plain[i] || got[i] != plain[i]) ++drawn;
+      int most = 0;
+      for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
+      worst = std::max(worst, most);
+      if (most > 64) ++differ;
+    }
+    EXPECT_GT(drawn, 500u) << c.label;
+    EXPECT_LE(double(differ), c.worstShare * double(drawn)) << c.label << ": " << differ << " of " << drawn;
+    EXPECT_LE(worst, c.worst) << c.label;
+  }
+}
