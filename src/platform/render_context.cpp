@@ -21,6 +21,8 @@ constexpr size_t kPreparedBudget = size_t(96) << 20;
 // A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
 // copies are what the screen shows, not a cache of every screen seen.
 constexpr uint64_t kPreparedFrames = 2;
+// A faded copy stays this long undrawn: a pulse rests at its ends, with nothing to draw again.
+constexpr uint64_t kFadedFrames = 30;
 // A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
 constexpr int kSpinningPixels = 256 * 256;
 }  // namespace
@@ -210,7 +212,8 @@ void RenderContext::frameBegin(double nowMs) {
   };
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
-    bool gone = (it->first.id != 0 && p.source.expired()) || p.lastFrame + kPreparedFrames < frames_;
+    bool gone = (it->first.id != 0 && p.source.expired()) ||
+                p.lastFrame + (it->first.faded ? kFadedFrames : kPreparedFrames) < frames_;
     it = gone ? drop(it) : std::next(it);
   }
   std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
@@ -491,10 +494,9 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   const bool uncut = !clipOn_ || (SDL_IntersectRect(&dst, &clip_, &inside) && SDL_RectEquals(&inside, &dst));
   SDL_Texture* fadedCopy = nullptr;
   if (scaled && uncut && !opaque && c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 && mode != BlendMode::Opaque)
-    fadedCopy = faded(t, mode, src, dst, c.a);
+    fadedCopy = faded(t, mode, src, dst, c.a, part);
   if (fadedCopy) {
     use = fadedCopy;
-    part = SDL_Rect{0, 0, src.w, src.h};
     alpha = 255;
   } else if (scaled || (opaque && c.a < 255)) {
     if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque)) {
@@ -585,8 +587,15 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
 }
 
 SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst,
-                                   Uint8 alpha) {
-  PreparedKey key{t.id, src.x, src.y, src.w, src.h, src.w, src.h, false};
+                                   Uint8 alpha, SDL_Rect& size) {
+  // A picture with many times the pixels it covers is laid at half its size, or a quarter, ..., still
+  // larger than it is shown, so that laying the alpha in costs no more than a few draws; the same copy
+  // serves a pulse.
+  double share = double(src.w) * src.h / (double(dst.w) * dst.h);
+  int halvings = 0;
+  for (; share > 4 && halvings < 4; ++halvings) share /= 4;
+  const int w = (src.w + (1 << halvings) - 1) >> halvings, h = (src.h + (1 << halvings) - 1) >> halvings;
+  PreparedKey key{t.id, src.x, src.y, src.w, src.h, w, h, false};
   key.faded = true;
   Prepared& p = prepared_[key];
   p.lastFrame = frames_;
@@ -594,19 +603,28 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
   if (p.alphaFrame != frames_) {
     p.alphaBefore = p.alphaFrame + 1 == frames_ ? p.alphaNow : -1;
     p.alphaNow = alpha;
+    if (p.alphaFrame + 1 == frames_ && (p.shownW != dst.w || p.shownH != dst.h)) p.resizedFrame = frames_;
+    p.shownW = dst.w;
+    p.shownH = dst.h;
     p.alphaFrame = frames_;
   }
-  if (p.tex && p.bakedAlpha == alpha) return p.tex;
-  size_t bytes = size_t(src.w) * size_t(src.h) * 4;
+  // Only while the size changes from frame to frame (a pulse, resting a frame or two at its ends): one
+  // that stays is drawn from a copy at that size, which the clip cuts exactly, and this copy, drawn
+  // scaled, looks a shade apart from that.
+  if (p.resizedFrame == 0 || p.resizedFrame + kFadedFrames < frames_) return nullptr;
+  if (p.tex && p.bakedAlpha == alpha) {
+    size = SDL_Rect{0, 0, w, h};
+    return p.tex;
+  }
+  size_t bytes = size_t(w) * size_t(h) * 4;
   // Worth it at one alpha in two frames in a row, or, in a fade, which changes it every frame, where
-  // laying the alpha into the picture's pixels costs less than it saves over those it covers: a
-  // faded blend scaled costs some five times a copy faded, one added some fraction more.
-  bool steady = p.alphaBefore == alpha;
-  double share = double(src.w) * src.h / (double(dst.w) * dst.h);
+  // laying the alpha in costs less than it saves over the pixels it covers: a faded blend scaled costs
+  // some five times a copy faded, one added some fraction more.
+  bool steady = p.alphaBefore == alpha && share <= 4;
   bool pays = blend == BlendMode::Normal ? share <= 2 : share <= 0.5;
   if (!(steady || pays) || bytes > kPreparedBudget / 4) return nullptr;
   if (!p.tex) {
-    p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!p.tex) return nullptr;
     SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
     preparedBytes_ += bytes;
@@ -623,6 +641,7 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
   restoreTarget(target);
   SDL_SetTextureBlendMode(t.tex, mode);
   p.bakedAlpha = alpha;
+  size = SDL_Rect{0, 0, w, h};
   return p.tex;
 }
 

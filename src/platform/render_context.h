@@ -116,9 +116,10 @@ class RenderContext {
   void drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst, const SDL_FPoint px[4],
                     const SDL_FPoint uv[4], SDL_Color c);
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
-  // The part src of t at its own size with alpha laid into its pixels, for a draw onto dst; nullptr
+  // The part src of t with alpha laid into its pixels, for a draw onto dst, and the copy's size; nullptr
   // where that does not pay.
-  SDL_Texture* faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha);
+  SDL_Texture* faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha,
+                     SDL_Rect& size);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
@@ -137,7 +138,7 @@ class RenderContext {
     bool withoutAlpha;
     std::array<int, 16> turned{};  // a turned picture: its corners in its box and its part, finely rounded
     bool spun = false;             // a spinning picture's copy: turned holds its part, size and turn
-    bool faded = false;            // a copy at the picture's own size with an alpha laid in
+    bool faded = false;            // a copy with an alpha laid in, at the picture's size or halved
     auto operator<=>(const PreparedKey&) const = default;
   };
   struct Prepared {
@@ -153,9 +154,10 @@ class RenderContext {
       return asked;
     }
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
-    // A faded copy: the alpha laid in, and the alphas asked for this frame and the one before.
-    int bakedAlpha = -1, alphaNow = -1, alphaBefore = -1;
-    uint64_t alphaFrame = 0;
+    // A faded copy: the alpha laid in, the alphas asked for this frame and the one before, the size
+    // shown at this frame and the last frame that size differed from the frame before's.
+    int bakedAlpha = -1, alphaNow = -1, alphaBefore = -1, shownW = 0, shownH = 0;
+    uint64_t alphaFrame = 0, resizedFrame = 0;
   };
   std::map<PreparedKey, Prepared> prepared_;
   // The last frame each picture was drawn turned in, and the one before that.

@@ -341,8 +341,8 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
   auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
   below->setPosition(100, 80);
   engine().stage()->insert(below);
-  auto forget = [&] {
-    for (int k = 0; k < 3; ++k) host->render();
+  auto forget = [&] {  // long enough for every copy to go
+    for (int k = 0; k < 40; ++k) host->render();
   };
   forget();
   const auto plain = pixels(host->render());
