@@ -25,6 +25,8 @@ constexpr uint64_t kPreparedFrames = 2;
 constexpr uint64_t kFadedFrames = 30;
 // A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
 constexpr int kSpinningPixels = 256 * 256;
+// The alphas a spinning picture's faded copies come in.
+constexpr int kSpinningAlphas = 32;
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -360,12 +362,12 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
   if (p.source.expired()) p.source = t.weak_from_this();
   if (!p.tex) {
     if (p.askedInFrames() < 2) return spinning && copySpinning(t, mode, px, uv, c);
-    SDL_Texture* made = turnedCopy(t, v, bw, bh);
+    SDL_Texture* made = turnedCopy(t.tex, v, bw, bh);
     if (!made) return false;
     p.tex = made;
     preparedBytes_ += bytes;
   }
-  drawPrepared(p.tex, t, mode, SDL_Rect{bx, by, bw, bh}, px, uv, c);
+  drawPrepared(p.tex, t, mode, SDL_Rect{bx, by, bw, bh}, px, uv, c, c.a);
   return true;
 }
 
@@ -403,52 +405,101 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
     double side = mirrored ? -1 : 1;
     double ux = ca * wq, uy = sa * wq, vx = -sa * side * hq, vy = ca * side * hq;
     double qx = bw / 2.0 - (ux + vx) / 2, qy = bh / 2.0 - (uy + vy) / 2;
+    SDL_FPoint from[4] = {uv[0], uv[1], uv[2], uv[3]};
+    SDL_Texture* source = t.tex;
+    // Turned from a copy at its size upright: SDL's triangles sample a picture much larger than they
+    // cover several times slower, and to the nearest pixel.
+    const bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
+    if (straight) {
+      int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
+      SDL_Rect part{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0,
+                    int(std::lround(uv[2].y * t.pixelHeight)) - v0};
+      if (part.w > 0 && part.h > 0 && (part.w != wq || part.h != hq)) {
+        flush();
+        if (SDL_Texture* upright = prepared(t, part, wq, hq, false, true)) {
+          source = upright;
+          for (SDL_FPoint& f : from) f = {f.x == uv[0].x ? 0.f : 1.f, f.y == uv[0].y ? 0.f : 1.f};
+        }
+      }
+    }
     SDL_Vertex v[4] = {
-        {{float(qx), float(qy)}, {255, 255, 255, 255}, uv[0]},
-        {{float(qx + ux), float(qy + uy)}, {255, 255, 255, 255}, uv[1]},
-        {{float(qx + ux + vx), float(qy + uy + vy)}, {255, 255, 255, 255}, uv[2]},
-        {{float(qx + vx), float(qy + vy)}, {255, 255, 255, 255}, uv[3]},
+        {{float(qx), float(qy)}, {255, 255, 255, 255}, from[0]},
+        {{float(qx + ux), float(qy + uy)}, {255, 255, 255, 255}, from[1]},
+        {{float(qx + ux + vx), float(qy + uy + vy)}, {255, 255, 255, 255}, from[2]},
+        {{float(qx + vx), float(qy + vy)}, {255, 255, 255, 255}, from[3]},
     };
-    p.tex = turnedCopy(t, v, bw, bh);
+    p.tex = turnedCopy(source, v, bw, bh);
     if (!p.tex) return false;
     preparedBytes_ += size_t(bw) * size_t(bh) * 4;
   }
   double cx = (px[0].x + px[2].x) / 2.0, cy = (px[0].y + px[2].y) / 2.0;
   SDL_Rect dst{int(std::lround(cx - bw / 2.0)), int(std::lround(cy - bh / 2.0)), bw, bh};
-  drawPrepared(p.tex, t, mode, dst, px, uv, c);
+  SDL_Texture* tex = p.tex;
+  Uint8 alpha = c.a;
+  if (c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 && mode != BlendMode::Opaque) {
+    // A star fades as it spins. SDL blends a picture faded as it is drawn at a fraction of the speed
+    // of one without: its alpha, to the nearest of kSpinningAlphas steps, goes into a copy of the
+    // turned copy, shared as that is.
+    const int step = (int(c.a) * kSpinningAlphas + 127) / 255;
+    if (step == 0) return true;  // under half a step: nothing shows
+    PreparedKey faint = key;
+    faint.turned[12] = step;
+    Prepared& f = prepared_[faint];
+    f.lastFrame = frames_;
+    if (f.source.expired()) f.source = t.weak_from_this();
+    if (!f.tex) {
+      f.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+      if (f.tex) {
+        flush();
+        SDL_Texture* target = SDL_GetRenderTarget(r_);
+        SDL_SetRenderTarget(r_, f.tex);
+        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(p.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p.tex, Uint8(step * 255 / kSpinningAlphas));
+        SDL_RenderCopy(r_, p.tex, nullptr, nullptr);
+        restoreTarget(target);
+        preparedBytes_ += size_t(bw) * size_t(bh) * 4;
+      }
+    }
+    if (f.tex) {
+      tex = f.tex;
+      alpha = 255;
+    }
+  }
+  drawPrepared(tex, t, mode, dst, px, uv, c, alpha);
   return true;
 }
 
-SDL_Texture* RenderContext::turnedCopy(const Texture& t, SDL_Vertex v[4], int w, int h) {
+SDL_Texture* RenderContext::turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w, int h) {
   SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   flush();
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   SDL_BlendMode before = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(t.tex, &before);
+  SDL_GetTextureBlendMode(from, &before);
   SDL_SetRenderTarget(r_, made);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   SDL_RenderClear(r_);
-  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
   // As quad() does: a mirrored or quarter-turned quad stays on the triangle path.
   bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
                  (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
   bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
   if (aligned && !upright) v[2].position.x += 0.01f;
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r_, t.tex, v, 4, idx, 6);
+  SDL_RenderGeometry(r_, from, v, 4, idx, 6);
   restoreTarget(target);
-  SDL_SetTextureBlendMode(t.tex, before);
+  SDL_SetTextureBlendMode(from, before);
   return made;
 }
 
 void RenderContext::drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst,
-                                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
+                                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha) {
   flush();
   SDL_SetTextureBlendMode(tex, sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureAlphaMod(tex, alpha);
   SDL_RenderCopy(r_, tex, nullptr, &dst);
   ++drawCalls_;
   if (recording_) {
@@ -556,7 +607,8 @@ void RenderContext::keep(const Texture& t) {
   for (auto it = preparedOf(t.id); it != prepared_.end() && it->first.id == t.id; ++it) it->second.lastFrame = frames_;
 }
 
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha) {
+SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
+                                      bool atOnce) {
   Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
@@ -569,7 +621,7 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   if (withoutAlpha)
     for (auto it = preparedOf(t.id); it != prepared_.end() && it->first.id == t.id && !resized; ++it)
       resized = &it->second != &p && it->second.lastFrame + 1 >= frames_ && (it->first.dw != w || it->first.dh != h);
-  if (p.askedInFrames() < (withoutAlpha && !resized ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
+  if (p.askedInFrames() < (atOnce || (withoutAlpha && !resized) ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;

@@ -111,11 +111,14 @@ class RenderContext {
   // A small picture whose turn changes from frame to frame (a spinning star): drawn from a copy turned
   // to the nearest whole degree, at the nearest whole pixel, shared by every draw at that turn.
   bool copySpinning(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  // Makes a copy of t drawn by the quad v (box pixels) into a picture of w x h; the caller's target stays.
-  SDL_Texture* turnedCopy(const Texture& t, SDL_Vertex v[4], int w, int h);
+  // Makes a copy of the picture `from` drawn by the quad v (box pixels) into a picture of w x h; the
+  // caller's target stays.
+  SDL_Texture* turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w, int h);
+  // Draws a prepared copy onto dst at alpha (c's, or 255 for one with its alpha laid in).
   void drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst, const SDL_FPoint px[4],
-                    const SDL_FPoint uv[4], SDL_Color c);
-  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha);
+                    const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha);
+  // atOnce: made at the first ask, for a copy that others are made from.
+  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
   // The part src of t with alpha laid into its pixels, for a draw onto dst, and the copy's size; nullptr
   // where that does not pay.
   SDL_Texture* faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha,
