@@ -555,6 +555,17 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
       from = nullptr;
     }
   }
+  // A faded picture drawn at its size, from its own pixels or its copy at that size (a numeral fading
+  // in): blended faded, SDL takes some four times as long as laying the alpha into a copy and blending
+  // that, even when it is laid in again each frame of a fade.
+  if (!fadedCopy && (!from || !scaled) && !opaque && c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 &&
+      mode == BlendMode::Normal) {
+    if (SDL_Texture* f = fadedAtSize(t, use, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, src, c.a)) {
+      use = f;
+      from = nullptr;
+      alpha = 255;
+    }
+  }
   // The copy of an opaque picture shown at full alpha covers what lies under it: a plain copy.
   SDL_SetTextureBlendMode(use, use != t.tex && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(mode));
   SDL_SetTextureColorMod(use, c.r, c.g, c.b);
@@ -694,6 +705,38 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
   SDL_SetTextureBlendMode(t.tex, mode);
   p.bakedAlpha = alpha;
   size = SDL_Rect{0, 0, w, h};
+  return p.tex;
+}
+
+SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part,
+                                         const SDL_Rect& src, Uint8 alpha) {
+  PreparedKey key{t.id, src.x, src.y, src.w, src.h, part.w, part.h, false};
+  key.faded = true;
+  key.turned[0] = 1;  // at the size shown, not the picture's
+  Prepared& p = prepared_[key];
+  p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
+  if (p.tex && p.bakedAlpha == alpha) return p.tex;
+  size_t bytes = size_t(part.w) * size_t(part.h) * 4;
+  if (bytes > kPreparedBudget / 4) return nullptr;
+  if (!p.tex) {
+    p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
+    if (!p.tex) return nullptr;
+    preparedBytes_ += bytes;
+  }
+  flush();
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(from, &mode);
+  SDL_SetRenderTarget(r_, p.tex);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, alpha);
+  SDL_RenderCopy(r_, from, &part, nullptr);
+  SDL_SetTextureAlphaMod(from, 255);
+  restoreTarget(target);
+  SDL_SetTextureBlendMode(from, mode);
+  p.bakedAlpha = alpha;
   return p.tex;
 }
 

@@ -119,6 +119,9 @@ class RenderContext {
                     const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha);
   // atOnce: made at the first ask, for a copy that others are made from.
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
+  // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
+  // into its pixels, at that size.
+  SDL_Texture* fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part, const SDL_Rect& src, Uint8 alpha);
   // The part src of t with alpha laid into its pixels, for a draw onto dst, and the copy's size; nullptr
   // where that does not pay.
   SDL_Texture* faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha,

@@ -287,8 +287,8 @@ static std::vector<Uint32> drawnBySdl(const std::vector<Uint32>& got, const std:
   return out;
 }
 
-// A picture whose turn or size changes from frame to frame is drawn from copies the software renderer
-// makes for it: a small one turned to the nearest degree, a faded one with its alpha laid in. Each
+// A picture whose turn, size or alpha changes from frame to frame is drawn from copies the software
+// renderer makes for it: a small one turned to the nearest degree, a faded one with its alpha laid in. Each
 // must look as the picture drawn directly (the first draw, which no copy is ready for), facing and
 // mirrored the same way and in the same place.
 TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) {
@@ -337,6 +337,13 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
          return i;
        },
        grow, 0, 3, SDL_BLENDMODE_ADD},
+      {"a picture at its own size fading",
+       [] {
+         auto i = ImageObject::fromFile("gradient.png", 16, 16);
+         i->alpha = 0.6;
+         return i;
+       },
+       [](ImageObject& i, int k) { i.alpha = 0.6 - 0.1 * k; }, 0, 3, SDL_BLENDMODE_BLEND},
   };
   auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
   below->setPosition(100, 80);
