@@ -21,7 +21,8 @@ constexpr size_t kPreparedBudget = size_t(96) << 20;
 // A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
 // copies are what the screen shows, not a cache of every screen seen.
 constexpr uint64_t kPreparedFrames = 2;
-// A faded copy stays this long undrawn: a pulse rests at its ends, with nothing to draw again.
+// A faded copy of a pulsing picture stays this long undrawn: a pulse rests at its ends, with nothing
+// to draw again.
 constexpr uint64_t kFadedFrames = 30;
 // A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
 constexpr int kSpinningPixels = 256 * 256;
@@ -215,7 +216,7 @@ void RenderContext::frameBegin(double nowMs) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
     bool gone = (it->first.id != 0 && p.source.expired()) ||
-                p.lastFrame + (it->first.faded ? kFadedFrames : kPreparedFrames) < frames_;
+                p.lastFrame + (it->first.faded && it->first.turned[0] == 0 ? kFadedFrames : kPreparedFrames) < frames_;
     it = gone ? drop(it) : std::next(it);
   }
   std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
