@@ -24,6 +24,8 @@ constexpr uint64_t kPreparedFrames = 2;
 // A faded copy of a pulsing picture stays this long undrawn: a pulse rests at its ends, with nothing
 // to draw again.
 constexpr uint64_t kFadedFrames = 30;
+// Only a picture shown in its own colours can have its alpha laid into a copy and be drawn plainly.
+bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 // A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
 constexpr int kSpinningPixels = 256 * 256;
 // The alphas a spinning picture's faded copies come in.
@@ -168,6 +170,21 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
   if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
+void RenderContext::copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha) {
+  flush();
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(from, &mode);
+  SDL_SetRenderTarget(r_, into);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(from, 255, 255, 255);
+  SDL_SetTextureAlphaMod(from, alpha);
+  SDL_RenderCopy(r_, from, part, nullptr);
+  SDL_SetTextureAlphaMod(from, 255);
+  SDL_SetTextureBlendMode(from, mode);
+  restoreTarget(target);
+}
+
 void RenderContext::dropPrepared() {
   for (auto& [k, p] : prepared_)
     if (p.tex) SDL_DestroyTexture(p.tex);
@@ -216,7 +233,7 @@ void RenderContext::frameBegin(double nowMs) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
     bool gone = (it->first.id != 0 && p.source.expired()) ||
-                p.lastFrame + (it->first.faded && it->first.turned[0] == 0 ? kFadedFrames : kPreparedFrames) < frames_;
+                p.lastFrame + (it->first.faded == Faded::ForPulse ? kFadedFrames : kPreparedFrames) < frames_;
     it = gone ? drop(it) : std::next(it);
   }
   std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
@@ -416,7 +433,6 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
       SDL_Rect part{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0,
                     int(std::lround(uv[2].y * t.pixelHeight)) - v0};
       if (part.w > 0 && part.h > 0 && (part.w != wq || part.h != hq)) {
-        flush();
         if (SDL_Texture* upright = prepared(t, part, wq, hq, false, true)) {
           source = upright;
           for (SDL_FPoint& f : from) f = {f.x == uv[0].x ? 0.f : 1.f, f.y == uv[0].y ? 0.f : 1.f};
@@ -437,7 +453,7 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
   SDL_Rect dst{int(std::lround(cx - bw / 2.0)), int(std::lround(cy - bh / 2.0)), bw, bh};
   SDL_Texture* tex = p.tex;
   Uint8 alpha = c.a;
-  if (c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 && mode != BlendMode::Opaque) {
+  if (c.a < 255 && untinted(c) && mode != BlendMode::Opaque) {
     // A star fades as it spins. SDL blends a picture faded as it is drawn at a fraction of the speed
     // of one without: its alpha, to the nearest of kSpinningAlphas steps, goes into a copy of the
     // turned copy, shared as that is.
@@ -451,14 +467,7 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
     if (!f.tex) {
       f.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
       if (f.tex) {
-        flush();
-        SDL_Texture* target = SDL_GetRenderTarget(r_);
-        SDL_SetRenderTarget(r_, f.tex);
-        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(p.tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(p.tex, Uint8(step * 255 / kSpinningAlphas));
-        SDL_RenderCopy(r_, p.tex, nullptr, nullptr);
-        restoreTarget(target);
+        copyInto(f.tex, p.tex, nullptr, Uint8(step * 255 / kSpinningAlphas));
         preparedBytes_ += size_t(bw) * size_t(bh) * 4;
       }
     }
@@ -545,7 +554,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   SDL_Rect inside{0, 0, 0, 0};
   const bool uncut = !clipOn_ || (SDL_IntersectRect(&dst, &clip_, &inside) && SDL_RectEquals(&inside, &dst));
   SDL_Texture* fadedCopy = nullptr;
-  if (scaled && uncut && !opaque && c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 && mode != BlendMode::Opaque)
+  if (scaled && uncut && !opaque && c.a < 255 && untinted(c) && mode != BlendMode::Opaque)
     fadedCopy = faded(t, mode, src, dst, c.a, part);
   if (fadedCopy) {
     use = fadedCopy;
@@ -559,7 +568,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A faded picture drawn at its size, from its own pixels or its copy at that size (a numeral fading
   // in): blended faded, SDL takes some four times as long as laying the alpha into a copy and blending
   // that, even when it is laid in again each frame of a fade.
-  if (!fadedCopy && (!from || !scaled) && !opaque && c.a < 255 && c.r == 255 && c.g == 255 && c.b == 255 &&
+  if (!fadedCopy && (!from || !scaled) && !opaque && c.a < 255 && untinted(c) &&
       mode == BlendMode::Normal) {
     if (SDL_Texture* f = fadedAtSize(t, use, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, src, c.a)) {
       use = f;
@@ -637,14 +646,7 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(t.tex, &mode);
-  SDL_SetRenderTarget(r_, made);
-  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r_, t.tex, &src, nullptr);
-  restoreTarget(target);
-  SDL_SetTextureBlendMode(t.tex, mode);
+  copyInto(made, t.tex, &src, 255);
   p.tex = made;
   preparedBytes_ += bytes;
   return made;
@@ -660,7 +662,7 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
   for (; share > 4 && halvings < 4; ++halvings) share /= 4;
   const int w = (src.w + (1 << halvings) - 1) >> halvings, h = (src.h + (1 << halvings) - 1) >> halvings;
   PreparedKey key{t.id, src.x, src.y, src.w, src.h, w, h, false};
-  key.faded = true;
+  key.faded = Faded::ForPulse;
   Prepared& p = prepared_[key];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
@@ -693,17 +695,7 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
     SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
     preparedBytes_ += bytes;
   }
-  flush();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(t.tex, &mode);
-  SDL_SetRenderTarget(r_, p.tex);
-  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(t.tex, alpha);
-  SDL_RenderCopy(r_, t.tex, &src, nullptr);
-  SDL_SetTextureAlphaMod(t.tex, 255);
-  restoreTarget(target);
-  SDL_SetTextureBlendMode(t.tex, mode);
+  copyInto(p.tex, t.tex, &src, alpha);
   p.bakedAlpha = alpha;
   size = SDL_Rect{0, 0, w, h};
   return p.tex;
@@ -712,8 +704,7 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
 SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part,
                                          const SDL_Rect& src, Uint8 alpha) {
   PreparedKey key{t.id, src.x, src.y, src.w, src.h, part.w, part.h, false};
-  key.faded = true;
-  key.turned[0] = 1;  // at the size shown, not the picture's
+  key.faded = Faded::AtSize;
   Prepared& p = prepared_[key];
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
@@ -725,18 +716,7 @@ SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, con
     if (!p.tex) return nullptr;
     preparedBytes_ += bytes;
   }
-  flush();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(from, &mode);
-  SDL_SetRenderTarget(r_, p.tex);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(from, 255, 255, 255);
-  SDL_SetTextureAlphaMod(from, alpha);
-  SDL_RenderCopy(r_, from, &part, nullptr);
-  SDL_SetTextureAlphaMod(from, 255);
-  restoreTarget(target);
-  SDL_SetTextureBlendMode(from, mode);
+  copyInto(p.tex, from, &part, alpha);
   p.bakedAlpha = alpha;
   return p.tex;
 }

@@ -134,17 +134,22 @@ class RenderContext {
   // Back to the target drawn into before a copy was prepared, with its clip (a switch of target
   // forgets it).
   void restoreTarget(SDL_Texture* target);
+  // Copies `part` of `from` (all of it for nullptr) over all of `into`, with alpha laid in; the target
+  // drawn into, its clip and from's blend mode stay as they were.
+  void copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha);
   void dropCanvas();
 
   // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
   // once it was asked for twice; a size that changes every frame, as in a pulse, is drawn scaled.
+  // A copy with an alpha laid in: of a pulsing picture, at its size or halved; or at the size shown.
+  enum class Faded : uint8_t { No, ForPulse, AtSize };
   struct PreparedKey {
     uint64_t id;
     int x, y, w, h, dw, dh;
     bool withoutAlpha;
     std::array<int, 16> turned{};  // a turned picture: its corners in its box and its part, finely rounded
     bool spun = false;             // a spinning picture's copy: turned holds its part, size and turn
-    bool faded = false;            // a copy with an alpha laid in, at the picture's size or halved
+    Faded faded = Faded::No;
     auto operator<=>(const PreparedKey&) const = default;
   };
   struct Prepared {
