@@ -57,6 +57,14 @@ void RenderContext::dropCanvas() {
   canvasW_ = canvasH_ = 0;
 }
 
+// The canvas, the backdrop and the layer are only ever copied pixel for pixel: unfiltered, which a
+// processor's OpenGL rasteriser draws some fifth faster.
+SDL_Texture* RenderContext::wholeScreen(Uint32 format, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
 bool RenderContext::beginCanvas(bool& fresh) {
   fresh = false;
   if (!r_ || !SDL_RenderTargetSupported(r_)) return false;
@@ -65,7 +73,7 @@ bool RenderContext::beginCanvas(bool& fresh) {
   if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   if (!canvas_ || w != canvasW_ || h != canvasH_) {
     dropCanvas();
-    canvas_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    canvas_ = wholeScreen(canvasFormat, w, h);
     screenHoldsCanvas_ = false;
     if (!canvas_) return false;
     canvasW_ = w;
@@ -82,7 +90,7 @@ bool RenderContext::beginCanvas(bool& fresh) {
 bool RenderContext::beginBackdrop(BackdropStart start) {
   if (!canvas_) return false;
   flush();
-  if (!backdrop_) backdrop_ = SDL_CreateTexture(r_, canvasFormat, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+  if (!backdrop_) backdrop_ = wholeScreen(canvasFormat, canvasW_, canvasH_);
   if (!backdrop_ || SDL_SetRenderTarget(r_, backdrop_) != 0) return false;
   clipOn_ = false;
   SDL_RenderSetClipRect(r_, nullptr);
@@ -113,7 +121,7 @@ bool RenderContext::beginLayer() {
   if (!canvas_ || !backdrop_) return false;
   flush();
   // Opaque: blended with one alpha for all its pixels, which the software renderer does fastest.
-  if (!layer_) layer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+  if (!layer_) layer_ = wholeScreen(SDL_PIXELFORMAT_RGB888, canvasW_, canvasH_);
   if (!layer_ || SDL_SetRenderTarget(r_, layer_) != 0) return false;
   clipOn_ = false;
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
@@ -237,6 +245,7 @@ void RenderContext::frameBegin(double nowMs) {
     it = gone ? drop(it) : std::next(it);
   }
   std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
+  std::erase_if(landedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
   while (preparedBytes_ > kPreparedBudget) {
     auto oldest = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
@@ -563,6 +572,9 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
     if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque)) {
       use = p;
       from = nullptr;
+    } else if (SDL_Texture* l = software_ && opaque && scaled ? landedCopy(t, src, dst) : nullptr) {
+      use = l;
+      from = nullptr;
     }
   }
   // A faded picture drawn at its size, from its own pixels or its copy at that size (a numeral fading
@@ -652,6 +664,37 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   return made;
 }
 
+// A background too large to prepare whole at the size shown (the shapes game's, twice the screen,
+// drawn four times its pixels on a large screen) is prepared where it lands on the screen, a source
+// pixel wider on each side so that its edge blends as the whole picture's would. `dst` becomes where
+// that copy is drawn.
+SDL_Texture* RenderContext::landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst) {
+  SDL_Rect screen{0, 0, 0, 0}, shown{0, 0, 0, 0};
+  SDL_RenderGetViewport(r_, &screen);
+  screen.x = screen.y = 0;
+  if (!SDL_IntersectRect(&dst, &screen, &shown) || SDL_RectEquals(&shown, &dst)) return nullptr;
+  const double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
+  const int a0 = std::max(src.x, src.x + int(std::floor((shown.x - dst.x) * sx)) - 1);
+  const int a1 = std::min(src.x + src.w, src.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)) + 1);
+  const int b0 = std::max(src.y, src.y + int(std::floor((shown.y - dst.y) * sy)) - 1);
+  const int b1 = std::min(src.y + src.h, src.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)) + 1);
+  const int x0 = dst.x + int(std::lround((a0 - src.x) / sx)), x1 = dst.x + int(std::lround((a1 - src.x) / sx));
+  const int y0 = dst.y + int(std::lround((b0 - src.y) / sy)), y1 = dst.y + int(std::lround((b1 - src.y) / sy));
+  const SDL_Rect part{a0, b0, a1 - a0, b1 - b0};
+  if (part.w <= 0 || part.h <= 0 || x1 <= x0 || y1 <= y0) return nullptr;
+  // Moving or zooming, it would be prepared again each frame.
+  const SDL_Rect onto{x0, y0, x1 - x0, y1 - y0};
+  auto [at, first] = landedFrame_.try_emplace(t.id);
+  LandedSeen& seen = at->second;
+  const bool moved = !first && seen.frame + 1 >= frames_ &&
+                     !(SDL_RectEquals(&seen.part, &part) && SDL_RectEquals(&seen.onto, &onto));
+  seen = LandedSeen{frames_, part, onto};
+  if (moved) return nullptr;
+  SDL_Texture* p = prepared(t, part, x1 - x0, y1 - y0, true);
+  if (p) dst = onto;
+  return p;
+}
+
 SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst,
                                    Uint8 alpha, SDL_Rect& size) {
   // A picture with many times the pixels it covers is laid at half its size, or a quarter, ..., still
@@ -682,23 +725,37 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
     size = SDL_Rect{0, 0, w, h};
     return p.tex;
   }
-  size_t bytes = size_t(w) * size_t(h) * 4;
   // Worth it at one alpha in two frames in a row, or, in a fade, which changes it every frame, where
   // laying the alpha in costs less than it saves over the pixels it covers: a faded blend scaled costs
   // some five times a copy faded, one added some fraction more.
   bool steady = p.alphaBefore == alpha && share <= 4;
   bool pays = blend == BlendMode::Normal ? share <= 2 : share <= 0.5;
+  Prepared* into = &p;
+  int iw = w, ih = h;
+  if (!steady && !pays && blend == BlendMode::Normal && share <= 4 && halvings < 4) {
+    // In a fade with up to four times the pixels it covers: laid in every frame at half that size, it
+    // pays, and drawn scaled it loses little sharpness for the few frames of the fade.
+    iw = (w + 1) / 2;
+    ih = (h + 1) / 2;
+    key.dw = iw;
+    key.dh = ih;
+    into = &prepared_[key];
+    into->lastFrame = frames_;
+    if (into->source.expired()) into->source = t.weak_from_this();
+    pays = true;
+  }
+  const size_t bytes = size_t(iw) * size_t(ih) * 4;
   if (!(steady || pays) || bytes > kPreparedBudget / 4) return nullptr;
-  if (!p.tex) {
-    p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!p.tex) return nullptr;
-    SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+  if (!into->tex) {
+    into->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, iw, ih);
+    if (!into->tex) return nullptr;
+    SDL_SetTextureScaleMode(into->tex, SDL_ScaleModeLinear);
     preparedBytes_ += bytes;
   }
-  copyInto(p.tex, t.tex, &src, alpha);
-  p.bakedAlpha = alpha;
-  size = SDL_Rect{0, 0, w, h};
-  return p.tex;
+  if (into->bakedAlpha != alpha) copyInto(into->tex, t.tex, &src, alpha);
+  into->bakedAlpha = alpha;
+  size = SDL_Rect{0, 0, iw, ih};
+  return into->tex;
 }
 
 SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part,

@@ -119,6 +119,8 @@ class RenderContext {
                     const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha);
   // atOnce: made at the first ask, for a copy that others are made from.
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
+  SDL_Texture* wholeScreen(Uint32 format, int w, int h);
+  SDL_Texture* landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst);
   // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
   // into its pixels, at that size.
   SDL_Texture* fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part, const SDL_Rect& src, Uint8 alpha);
@@ -176,6 +178,11 @@ class RenderContext {
     uint64_t frame = 0, before = 0;
   };
   std::map<uint64_t, TurnSeen> turnedFrame_;
+  struct LandedSeen {
+    uint64_t frame = 0;
+    SDL_Rect part{}, onto{};
+  };
+  std::map<uint64_t, LandedSeen> landedFrame_;  // where a background too large to copy whole last landed
   // The first of a picture's prepared copies (or what follows them, when it has none).
   std::map<PreparedKey, Prepared>::iterator preparedOf(uint64_t id);
   size_t preparedBytes_ = 0;

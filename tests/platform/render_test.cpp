@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -58,6 +59,31 @@ void writeGradient(const fs::path& dir) {
   SDL_FreeSurface(s);
 }
 
+// A 128 x 128 soft glow: yellow, opaque in the middle, fading to nothing at its edge.
+void writeGlow(const fs::path& dir) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      double d = std::hypot(x - 63.5, y - 63.5) / 64;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          SDL_MapRGBA(s->format, 255, 230, Uint8(120 * std::max(0.0, 1 - d)), Uint8(255 * std::max(0.0, 1 - d)));
+    }
+  IMG_SavePNG(s, (dir / "glow.png").string().c_str());
+  SDL_FreeSurface(s);
+}
+
+// An 800 x 550 picture of opaque noise, where a pixel out of place shows.
+void writeNoise(const fs::path& dir) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 550, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 550; ++y)
+    for (int x = 0; x < 800; ++x) {
+      Uint32 h = Uint32(x) * 2654435761u ^ Uint32(y) * 40503u;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, Uint8(h >> 8), Uint8(h >> 16), Uint8(h >> 24), 255);
+    }
+  IMG_SavePNG(s, (dir / "noise.png").string().c_str());
+  SDL_FreeSurface(s);
+}
+
 SheetOptions options() {
   SheetOptions o;
   o.sheetContentWidth = 64;
@@ -89,6 +115,8 @@ class RenderTest : public HostTest {
     writeHalf(dir);
     writeSolid(dir);
     writeGradient(dir);
+    writeNoise(dir);
+    writeGlow(dir);
     HostTest::SetUp();
   }
   void TearDown() override {
@@ -299,6 +327,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
     double worstShare;                            // of the drawn pixels that may differ by more than 64
     int worst;                                    // or the most any channel may differ by
     SDL_BlendMode bare = SDL_BLENDMODE_INVALID;   // drawn by SDL itself in this mode, not by a first draw
+    const char* file = "gradient.png";            // the picture SDL draws
   };
   auto turn = [](double from) {
     return [from](ImageObject& i, int k) { i.rotation = from + 7 * (2 - k); };
@@ -337,6 +366,13 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
          return i;
        },
        grow, 0, 3, SDL_BLENDMODE_ADD},
+      {"a glow pulsing as it fades in, with three times the pixels it covers",
+       [] { return ImageObject::fromFile("glow.png", 30, 30); },
+       [](ImageObject& i, int k) {
+         i.setScale(1.3 - 0.1 * (2 - k));
+         i.alpha = 0.3 + 0.1 * k;
+       },
+       0, 3, SDL_BLENDMODE_BLEND, "glow.png"},
       {"a picture at its own size fading",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 16, 16);
@@ -373,7 +409,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
       got = pixels(host->render());
     }
     EXPECT_GT(host->renderContext()->preparedBytes(), before) << c.label << ": drawn from a copy";
-    if (c.bare != SDL_BLENDMODE_INVALID) expected = drawnBySdl(got, plain, *moving, c.bare, dir / "gradient.png", 960, 640);
+    if (c.bare != SDL_BLENDMODE_INVALID) expected = drawnBySdl(got, plain, *moving, c.bare, dir / c.file, 960, 640);
     moving->removeSelf();
     size_t drawn = 0, differ = 0;
     int worst = 0;
@@ -387,5 +423,40 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
     EXPECT_GT(drawn, 500u) << c.label;
     EXPECT_LE(double(differ), c.worstShare * double(drawn)) << c.label << ": " << differ << " of " << drawn;
     EXPECT_LE(worst, c.worst) << c.label;
+  }
+}
+
+// A background several times the screen (the shapes game's, on a large screen) is too large to copy
+// whole at the size shown; the part of it that lands on the screen is copied, and must look as SDL
+// draws the whole picture scaled, edges included, faded or not.
+TEST_F(RenderTest, ABackgroundLargerThanTheScreenLooksAsDrawnWhole) {
+  const SDL_Rect whole{480 - 1600, 320 - 1100, 3200, 2200};  // 1600 x 1100 content units, centred
+  for (double alpha : {1.0, 0.5}) {
+    auto bg = ImageObject::fromFile("noise.png", 1600, 1100);
+    bg->setPosition(240, 160);
+    bg->alpha = alpha;
+    engine().stage()->insert(bg);
+    host->render();
+    auto got = pixels(host->render());
+    bg->removeSelf();
+    ASSERT_TRUE(host->renderContext());
+    EXPECT_GT(host->renderContext()->preparedBytes(), 0u) << "alpha " << alpha << ": drawn from a copy";
+    std::vector<Uint32> expected(got.size(), 0xff000000);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(expected.data(), 960, 640, 32, 960 * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    SDL_Surface* pic = IMG_Load((dir / "noise.png").string().c_str());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, pic);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureAlphaMod(t, Uint8(std::lround(alpha * 255)));
+    SDL_RenderCopy(r, t, nullptr, &whole);
+    SDL_RenderPresent(r);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(pic);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
+    EXPECT_LE(worst, 2) << "alpha " << alpha;
   }
 }
