@@ -48,40 +48,32 @@ void writeSolid(const fs::path& dir) {
   SDL_FreeSurface(s);
 }
 
-// A 32 x 32 picture whose red grows to the right and green downwards, half transparent at the bottom.
-void writeGradient(const fs::path& dir) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-          SDL_MapRGBA(s->format, Uint8(x * 8), Uint8(y * 8), 128, y < 24 ? 255 : 128);
-  IMG_SavePNG(s, (dir / "gradient.png").string().c_str());
+// A picture of w x h pixels, each of the colour `at` gives it.
+void writePicture(const fs::path& file, int w, int h, const std::function<SDL_Color(int, int)>& at) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      SDL_Color c = at(x, y);
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a);
+    }
+  IMG_SavePNG(s, file.string().c_str());
   SDL_FreeSurface(s);
 }
 
-// A 128 x 128 soft glow: yellow, opaque in the middle, fading to nothing at its edge.
-void writeGlow(const fs::path& dir) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) {
-      double d = std::hypot(x - 63.5, y - 63.5) / 64;
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-          SDL_MapRGBA(s->format, 255, 230, Uint8(120 * std::max(0.0, 1 - d)), Uint8(255 * std::max(0.0, 1 - d)));
-    }
-  IMG_SavePNG(s, (dir / "glow.png").string().c_str());
-  SDL_FreeSurface(s);
-}
-
-// An 800 x 550 picture of opaque noise, where a pixel out of place shows.
-void writeNoise(const fs::path& dir) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 550, 32, SDL_PIXELFORMAT_ARGB8888);
-  for (int y = 0; y < 550; ++y)
-    for (int x = 0; x < 800; ++x) {
-      Uint32 h = Uint32(x) * 2654435761u ^ Uint32(y) * 40503u;
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, Uint8(h >> 8), Uint8(h >> 16), Uint8(h >> 24), 255);
-    }
-  IMG_SavePNG(s, (dir / "noise.png").string().c_str());
-  SDL_FreeSurface(s);
+// A 32 x 32 picture whose red grows to the right and green downwards, half transparent at the bottom;
+// a 128 x 128 soft glow, yellow, opaque in the middle and fading to nothing at its edge; an 800 x 550
+// picture of opaque noise, where a pixel out of place shows.
+void writePictures(const fs::path& dir) {
+  writePicture(dir / "gradient.png", 32, 32,
+               [](int x, int y) { return SDL_Color{Uint8(x * 8), Uint8(y * 8), 128, Uint8(y < 24 ? 255 : 128)}; });
+  writePicture(dir / "glow.png", 128, 128, [](int x, int y) {
+    double k = std::max(0.0, 1 - std::hypot(x - 63.5, y - 63.5) / 64);
+    return SDL_Color{255, 230, Uint8(120 * k), Uint8(255 * k)};
+  });
+  writePicture(dir / "noise.png", 800, 550, [](int x, int y) {
+    Uint32 h = Uint32(x) * 2654435761u ^ Uint32(y) * 40503u;
+    return SDL_Color{Uint8(h >> 8), Uint8(h >> 16), Uint8(h >> 24), 255};
+  });
 }
 
 SheetOptions options() {
@@ -114,9 +106,7 @@ class RenderTest : public HostTest {
     writeSheet(dir, 2);
     writeHalf(dir);
     writeSolid(dir);
-    writeGradient(dir);
-    writeNoise(dir);
-    writeGlow(dir);
+    writePictures(dir);
     HostTest::SetUp();
   }
   void TearDown() override {
