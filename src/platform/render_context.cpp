@@ -26,10 +26,22 @@ constexpr uint64_t kPreparedFrames = 2;
 constexpr uint64_t kFadedFrames = 30;
 // Only a picture shown in its own colours can have its alpha laid into a copy and be drawn plainly.
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+// SDL's software renderer turns an axis-aligned textured quad into a plain copy and gets turned and
+// mirrored ones wrong (a quarter turn inside a mirrored group draws unturned). Nudging one corner by a
+// hair keeps such quads on the triangle path; upright ones keep the fast copy.
+void keepOnTriangles(SDL_Vertex v[4]) {
+  bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
+                 (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
+  bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
+  if (aligned && !upright) v[2].position.x += 0.01f;
+}
 // A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
 constexpr int kSpinningPixels = 256 * 256;
 // The alphas a spinning picture's faded copies come in.
 constexpr int kSpinningAlphas = 32;
+// A small picture turned with this many times the pixels it covers is turned from a copy at its size.
+constexpr double kMuchLarger = 4;
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -295,15 +307,7 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
     v[i].color = c;
     v[i].tex_coord = uv ? uv[i] : SDL_FPoint{0, 0};
   }
-  // SDL's software renderer turns an axis-aligned textured quad into a plain copy and gets turned and
-  // mirrored ones wrong (a quarter turn inside a mirrored group draws unturned). Nudging one corner by a
-  // hair keeps such quads on the triangle path; upright ones keep the fast copy.
-  if (tex) {
-    bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
-                   (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
-    bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
-    if (aligned && !upright) v[2].position.x += 0.01f;
-  }
+  if (tex) keepOnTriangles(v);
   if (!tex && software_ && fillUpright(mode, corners, c)) return;
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   triangles(tex, mode, v, 4, idx, 6);
@@ -388,14 +392,44 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
   p.lastFrame = frames_;
   if (p.source.expired()) p.source = t.weak_from_this();
   if (!p.tex) {
-    if (p.askedInFrames() < 2) return spinning && copySpinning(t, mode, px, uv, c);
-    SDL_Texture* made = turnedCopy(t.tex, v, bw, bh);
+    SDL_FPoint at[4];
+    SDL_Texture* upright = uprightAtSize(t, px, uv, kMuchLarger, at);
+    if (p.askedInFrames() < 2) {
+      if (spinning && copySpinning(t, mode, px, uv, c)) return true;
+      if (!upright) return false;
+      // Drawn once, as its copy turned will be.
+      drawTriangles(upright, t, mode, px, at, uv, c);
+      return true;
+    }
+    if (upright)
+      for (int i = 0; i < 4; ++i) v[i].tex_coord = at[i];
+    SDL_Texture* made = turnedCopy(upright ? upright : t.tex, v, bw, bh);
     if (!made) return false;
     p.tex = made;
     preparedBytes_ += bytes;
   }
   drawPrepared(p.tex, t, mode, SDL_Rect{bx, by, bw, bh}, px, uv, c, c.a);
   return true;
+}
+
+// A copy of the picture's part at the size it is shown, upright, for a small picture drawn turned: SDL's
+// triangles sample a picture much larger than they cover several times slower, and to the nearest pixel.
+// `at` gets the copy's corners for `uv`'s. Only where the picture has `share` times the pixels it covers.
+SDL_Texture* RenderContext::uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4],
+                                          double share, SDL_FPoint at[4]) {
+  const bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
+  if (!straight || !t.tex) return nullptr;
+  int wq = int(std::lround(std::hypot(px[1].x - px[0].x, px[1].y - px[0].y)));
+  int hq = int(std::lround(std::hypot(px[3].x - px[0].x, px[3].y - px[0].y)));
+  if (wq < 1 || hq < 1 || wq * hq > kSpinningPixels) return nullptr;
+  int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
+  SDL_Rect part{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
+  if (part.w <= 0 || part.h <= 0 || (part.w == wq && part.h == hq)) return nullptr;
+  if (double(part.w) * part.h < share * wq * hq) return nullptr;
+  SDL_Texture* upright = prepared(t, part, wq, hq, false, true);
+  if (upright)
+    for (int i = 0; i < 4; ++i) at[i] = {uv[i].x == uv[0].x ? 0.f : 1.f, uv[i].y == uv[0].y ? 0.f : 1.f};
+  return upright;
 }
 
 bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
@@ -433,20 +467,11 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
     double ux = ca * wq, uy = sa * wq, vx = -sa * side * hq, vy = ca * side * hq;
     double qx = bw / 2.0 - (ux + vx) / 2, qy = bh / 2.0 - (uy + vy) / 2;
     SDL_FPoint from[4] = {uv[0], uv[1], uv[2], uv[3]};
-    SDL_Texture* source = t.tex;
-    // Turned from a copy at its size upright: SDL's triangles sample a picture much larger than they
-    // cover several times slower, and to the nearest pixel.
-    const bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
-    if (straight) {
-      int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
-      SDL_Rect part{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0,
-                    int(std::lround(uv[2].y * t.pixelHeight)) - v0};
-      if (part.w > 0 && part.h > 0 && (part.w != wq || part.h != hq)) {
-        if (SDL_Texture* upright = prepared(t, part, wq, hq, false, true)) {
-          source = upright;
-          for (SDL_FPoint& f : from) f = {f.x == uv[0].x ? 0.f : 1.f, f.y == uv[0].y ? 0.f : 1.f};
-        }
-      }
+    // Turned from a copy at its size upright, whatever size the picture is.
+    SDL_Texture* source = uprightAtSize(t, px, uv, 0, from);
+    if (!source) {
+      source = t.tex;
+      std::copy(uv, uv + 4, from);
     }
     SDL_Vertex v[4] = {
         {{float(qx), float(qy)}, {255, 255, 255, 255}, from[0]},
@@ -501,16 +526,29 @@ SDL_Texture* RenderContext::turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   SDL_RenderClear(r_);
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-  // As quad() does: a mirrored or quarter-turned quad stays on the triangle path.
-  bool aligned = (v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y) ||
-                 (v[0].position.y == v[3].position.y && v[0].position.x == v[1].position.x);
-  bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
-  if (aligned && !upright) v[2].position.x += 0.01f;
+  keepOnTriangles(v);
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, from, v, 4, idx, 6);
   restoreTarget(target);
   SDL_SetTextureBlendMode(from, before);
   return made;
+}
+
+void RenderContext::drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4],
+                                  const SDL_FPoint at[4], const SDL_FPoint uv[4], SDL_Color c) {
+  flush();
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{px[i], c, at[i]};
+  keepOnTriangles(v);
+  SDL_SetTextureBlendMode(tex, sdlBlend(mode));
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+  ++drawCalls_;
+  if (recording_) {
+    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+    recording_->push_back(std::move(b));
+  }
 }
 
 void RenderContext::drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst,

@@ -120,6 +120,10 @@ class RenderContext {
   // atOnce: made at the first ask, for a copy that others are made from.
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
   SDL_Texture* wholeScreen(Uint32 format, int w, int h);
+  SDL_Texture* uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4], double share,
+                            SDL_FPoint at[4]);
+  void drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint at[4],
+                     const SDL_FPoint uv[4], SDL_Color c);
   SDL_Texture* landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst);
   // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
   // into its pixels, at that size.

@@ -62,7 +62,8 @@ void writePicture(const fs::path& file, int w, int h, const std::function<SDL_Co
 
 // A 32 x 32 picture whose red grows to the right and green downwards, half transparent at the bottom;
 // a 128 x 128 soft glow, yellow, opaque in the middle and fading to nothing at its edge; an 800 x 550
-// picture of opaque noise, where a pixel out of place shows.
+// picture of opaque noise, where a pixel out of place shows; a smooth 256 x 256 one, red across, green
+// down.
 void writePictures(const fs::path& dir) {
   writePicture(dir / "gradient.png", 32, 32,
                [](int x, int y) { return SDL_Color{Uint8(x * 8), Uint8(y * 8), 128, Uint8(y < 24 ? 255 : 128)}; });
@@ -70,6 +71,8 @@ void writePictures(const fs::path& dir) {
     double k = std::max(0.0, 1 - std::hypot(x - 63.5, y - 63.5) / 64);
     return SDL_Color{255, 230, Uint8(120 * k), Uint8(255 * k)};
   });
+  writePicture(dir / "smooth.png", 256, 256,
+               [](int x, int y) { return SDL_Color{Uint8(x), Uint8(y), Uint8(255 - x), 255}; });
   writePicture(dir / "noise.png", 800, 550, [](int x, int y) {
     Uint32 h = Uint32(x) * 2654435761u ^ Uint32(y) * 40503u;
     return SDL_Color{Uint8(h >> 8), Uint8(h >> 16), Uint8(h >> 24), 255};
@@ -449,4 +452,55 @@ TEST_F(RenderTest, ABackgroundLargerThanTheScreenLooksAsDrawnWhole) {
       for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
     EXPECT_LE(worst, 2) << "alpha " << alpha;
   }
+}
+
+// A small picture turned with many times the pixels it covers (a star of a burst, from its double-size
+// twin) is turned from a copy at its size, the first time it is drawn and in its copy turned: it must
+// face, lie and shade as SDL's own triangles draw it from the whole picture.
+TEST_F(RenderTest, ASmallTurnedPictureMuchLargerThanShownLooksAsSdlTurnsIt) {
+  const double turn = 30, half = 12;  // 24 x 24 content units: 48 x 48 pixels of a 256 x 256 picture
+  std::vector<Uint32> expected;
+  {
+    const auto plain = pixels(host->render());
+    expected = plain;
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormatFrom(expected.data(), 960, 640, 32, 960 * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    SDL_Surface* pic = IMG_Load((dir / "smooth.png").string().c_str());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, pic);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    const double a = turn * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+    const double cx = 2 * 100.0, cy = 2 * 80.0, k = 2 * half;
+    const double corner[4][2] = {{-k, -k}, {k, -k}, {k, k}, {-k, k}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+      v[i] = SDL_Vertex{{float(cx + corner[i][0] * ca - corner[i][1] * sa), float(cy + corner[i][0] * sa + corner[i][1] * ca)},
+                        {255, 255, 255, 255}, uv[i]};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, t, v, 4, idx, 6);
+    SDL_RenderPresent(r);
+    SDL_DestroyTexture(t);
+    SDL_FreeSurface(pic);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+  }
+  auto img = ImageObject::fromFile("smooth.png", 2 * half, 2 * half);
+  img->setPosition(100, 80);
+  img->rotation = turn;
+  engine().stage()->insert(img);
+  for (int frame = 1; frame <= 3; ++frame) {
+    auto got = pixels(host->render());
+    size_t drawn = 0, differ = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (expected[i] == got[i]) continue;
+      ++drawn;
+      int most = 0;
+      for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
+      if (most > 12) ++differ;
+    }
+    // The edges may fall a pixel apart; the inside must shade alike.
+    EXPECT_LT(differ, 200u) << "frame " << frame << ": " << differ << " pixels off by more than 12 levels";
+  }
+  ASSERT_TRUE(host->renderContext());
+  EXPECT_GT(host->renderContext()->preparedBytes(), 0u) << "drawn from copies";
 }
