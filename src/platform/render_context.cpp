@@ -190,19 +190,25 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
   if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
-void RenderContext::copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha) {
+void RenderContext::drawInto(SDL_Texture* into, SDL_Texture* from, const std::function<void()>& draw) {
   flush();
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(from, &mode);
   SDL_SetRenderTarget(r_, into);
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(from, 255, 255, 255);
-  SDL_SetTextureAlphaMod(from, alpha);
-  SDL_RenderCopy(r_, from, part, nullptr);
-  SDL_SetTextureAlphaMod(from, 255);
+  draw();
   SDL_SetTextureBlendMode(from, mode);
   restoreTarget(target);
+}
+
+void RenderContext::copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha) {
+  drawInto(into, from, [&] {
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, alpha);
+    SDL_RenderCopy(r_, from, part, nullptr);
+    SDL_SetTextureAlphaMod(from, 255);
+  });
 }
 
 void RenderContext::dropPrepared() {
@@ -388,14 +394,13 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
     seen.frame = frames_;
   }
   bool spinning = seen.before != 0 && seen.before + 1 == frames_;
-  Prepared& p = prepared_[key];
-  p.lastFrame = frames_;
-  if (p.source.expired()) p.source = t.weak_from_this();
+  Prepared& p = entry(key, t);
   if (!p.tex) {
+    const bool once = p.askedInFrames() < 2;
+    if (once && spinning && copySpinning(t, mode, px, uv, c)) return true;
     SDL_FPoint at[4];
     SDL_Texture* upright = uprightAtSize(t, px, uv, kMuchLarger, at);
-    if (p.askedInFrames() < 2) {
-      if (spinning && copySpinning(t, mode, px, uv, c)) return true;
+    if (once) {
       if (!upright) return false;
       // Drawn once, as its copy turned will be.
       drawTriangles(upright, t, mode, px, at, uv, c);
@@ -459,9 +464,7 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
   key.turned[9] = hq;
   key.turned[10] = deg;
   key.turned[11] = mirrored;
-  Prepared& p = prepared_[key];
-  p.lastFrame = frames_;
-  if (p.source.expired()) p.source = t.weak_from_this();
+  Prepared& p = entry(key, t);
   if (!p.tex) {
     double side = mirrored ? -1 : 1;
     double ux = ca * wq, uy = sa * wq, vx = -sa * side * hq, vy = ca * side * hq;
@@ -495,9 +498,7 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
     if (step == 0) return true;  // under half a step: nothing shows
     PreparedKey faint = key;
     faint.turned[12] = step;
-    Prepared& f = prepared_[faint];
-    f.lastFrame = frames_;
-    if (f.source.expired()) f.source = t.weak_from_this();
+    Prepared& f = entry(faint, t);
     if (!f.tex) {
       f.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
       if (f.tex) {
@@ -517,21 +518,22 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
 SDL_Texture* RenderContext::turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w, int h) {
   SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
-  flush();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_BlendMode before = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(from, &before);
-  SDL_SetRenderTarget(r_, made);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-  SDL_RenderClear(r_);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
   keepOnTriangles(v);
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r_, from, v, 4, idx, 6);
-  restoreTarget(target);
-  SDL_SetTextureBlendMode(from, before);
+  drawInto(made, from, [&] {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, from, v, 4, idx, 6);
+  });
   return made;
+}
+
+void RenderContext::record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
+  if (!recording_) return;
+  Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+  for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+  recording_->push_back(std::move(b));
 }
 
 void RenderContext::drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4],
@@ -544,11 +546,7 @@ void RenderContext::drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode 
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
   ++drawCalls_;
-  if (recording_) {
-    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
-    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
-    recording_->push_back(std::move(b));
-  }
+  record(t, mode, px, uv, c);
 }
 
 void RenderContext::drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst,
@@ -559,11 +557,7 @@ void RenderContext::drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode m
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_RenderCopy(r_, tex, nullptr, &dst);
   ++drawCalls_;
-  if (recording_) {
-    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
-    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
-    recording_->push_back(std::move(b));
-  }
+  record(t, mode, px, uv, c);
 }
 
 // SDL's software renderer draws a picture at another size through a temporary picture that it scales
@@ -630,22 +624,15 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   SDL_SetTextureBlendMode(use, use != t.tex && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(mode));
   SDL_SetTextureColorMod(use, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(use, alpha);
-  SDL_Rect target{0, 0, 0, 0}, shown{0, 0, 0, 0};
-  SDL_RenderGetViewport(r_, &target);
-  target.x = target.y = 0;
-  if (software_ && from && scaled && SDL_IntersectRect(&dst, &target, &shown) && !SDL_RectEquals(&shown, &dst)) {
+  SDL_Rect shown{0, 0, 0, 0};
+  if (software_ && from && scaled && pastTheEdge(dst, shown)) {
     // SDL's software renderer scales a picture that reaches past the screen's edge whole into a
     // temporary picture first (a pulsing glow several times the screen's size): draw only the part
     // that lands on it, widened to whole source pixels.
-    const SDL_Rect& p = part;
-    double sx = double(p.w) / dst.w, sy = double(p.h) / dst.h;
-    int a0 = std::max(p.x, p.x + int(std::floor((shown.x - dst.x) * sx)));
-    int a1 = std::min(p.x + p.w, p.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)));
-    int b0 = std::max(p.y, p.y + int(std::floor((shown.y - dst.y) * sy)));
-    int b1 = std::min(p.y + p.h, p.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)));
-    SDL_Rect landed{a0, b0, a1 - a0, b1 - b0};
-    SDL_FRect onto{float(dst.x + (a0 - p.x) / sx), float(dst.y + (b0 - p.y) / sy), float(landed.w / sx),
-                   float(landed.h / sy)};
+    SDL_Rect landed = landedPart(part, dst, shown, 0);
+    double sx = double(part.w) / dst.w, sy = double(part.h) / dst.h;
+    SDL_FRect onto{float(dst.x + (landed.x - part.x) / sx), float(dst.y + (landed.y - part.y) / sy),
+                   float(landed.w / sx), float(landed.h / sy)};
     if (landed.w > 0 && landed.h > 0) SDL_RenderCopyF(r_, use, &landed, &onto);
   } else {
     SDL_RenderCopy(r_, use, from, &dst);
@@ -653,11 +640,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   SDL_SetTextureColorMod(use, 255, 255, 255);
   SDL_SetTextureAlphaMod(use, 255);
   ++drawCalls_;
-  if (recording_) {
-    Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
-    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
-    recording_->push_back(std::move(b));
-  }
+  record(t, mode, px, uv, c);
   return true;
 }
 
@@ -666,6 +649,13 @@ void RenderContext::keep(const std::string& path) {
   if (it == cache_.end()) return;
   it->second.lastUsedFrame = frames_;
   if (it->second.texture) keep(*it->second.texture);
+}
+
+RenderContext::Prepared& RenderContext::entry(const PreparedKey& key, const Texture& t) {
+  Prepared& p = prepared_[key];
+  p.lastFrame = frames_;
+  if (p.source.expired()) p.source = t.weak_from_this();
+  return p;
 }
 
 std::map<RenderContext::PreparedKey, RenderContext::Prepared>::iterator RenderContext::preparedOf(uint64_t id) {
@@ -680,9 +670,7 @@ void RenderContext::keep(const Texture& t) {
 
 SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
                                       bool atOnce) {
-  Prepared& p = prepared_[PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}];
-  p.lastFrame = frames_;
-  if (p.source.expired()) p.source = t.weak_from_this();
+  Prepared& p = entry(PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}, t);
   if (p.tex) return p.tex;
   size_t bytes = size_t(w) * size_t(h) * 4;
   // A size asked for once may be a step of an animation, which the picture shows if it was drawn at
@@ -702,23 +690,35 @@ SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int 
   return made;
 }
 
+bool RenderContext::pastTheEdge(const SDL_Rect& dst, SDL_Rect& shown) {
+  SDL_Rect screen{0, 0, 0, 0};
+  SDL_RenderGetViewport(r_, &screen);
+  screen.x = screen.y = 0;
+  return SDL_IntersectRect(&dst, &screen, &shown) && !SDL_RectEquals(&shown, &dst);
+}
+
+SDL_Rect RenderContext::landedPart(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& shown, int margin) {
+  const double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
+  const int a0 = std::max(src.x, src.x + int(std::floor((shown.x - dst.x) * sx)) - margin);
+  const int a1 = std::min(src.x + src.w, src.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)) + margin);
+  const int b0 = std::max(src.y, src.y + int(std::floor((shown.y - dst.y) * sy)) - margin);
+  const int b1 = std::min(src.y + src.h, src.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)) + margin);
+  return SDL_Rect{a0, b0, a1 - a0, b1 - b0};
+}
+
 // A background too large to prepare whole at the size shown (the shapes game's, twice the screen,
 // drawn four times its pixels on a large screen) is prepared where it lands on the screen, a source
 // pixel wider on each side so that its edge blends as the whole picture's would. `dst` becomes where
 // that copy is drawn.
 SDL_Texture* RenderContext::landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst) {
-  SDL_Rect screen{0, 0, 0, 0}, shown{0, 0, 0, 0};
-  SDL_RenderGetViewport(r_, &screen);
-  screen.x = screen.y = 0;
-  if (!SDL_IntersectRect(&dst, &screen, &shown) || SDL_RectEquals(&shown, &dst)) return nullptr;
+  SDL_Rect shown{0, 0, 0, 0};
+  if (!pastTheEdge(dst, shown)) return nullptr;
+  const SDL_Rect part = landedPart(src, dst, shown, 1);
   const double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
-  const int a0 = std::max(src.x, src.x + int(std::floor((shown.x - dst.x) * sx)) - 1);
-  const int a1 = std::min(src.x + src.w, src.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)) + 1);
-  const int b0 = std::max(src.y, src.y + int(std::floor((shown.y - dst.y) * sy)) - 1);
-  const int b1 = std::min(src.y + src.h, src.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)) + 1);
-  const int x0 = dst.x + int(std::lround((a0 - src.x) / sx)), x1 = dst.x + int(std::lround((a1 - src.x) / sx));
-  const int y0 = dst.y + int(std::lround((b0 - src.y) / sy)), y1 = dst.y + int(std::lround((b1 - src.y) / sy));
-  const SDL_Rect part{a0, b0, a1 - a0, b1 - b0};
+  const int x0 = dst.x + int(std::lround((part.x - src.x) / sx));
+  const int x1 = dst.x + int(std::lround((part.x + part.w - src.x) / sx));
+  const int y0 = dst.y + int(std::lround((part.y - src.y) / sy));
+  const int y1 = dst.y + int(std::lround((part.y + part.h - src.y) / sy));
   if (part.w <= 0 || part.h <= 0 || x1 <= x0 || y1 <= y0) return nullptr;
   // Moving or zooming, it would be prepared again each frame.
   const SDL_Rect onto{x0, y0, x1 - x0, y1 - y0};
@@ -744,9 +744,7 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
   const int w = (src.w + (1 << halvings) - 1) >> halvings, h = (src.h + (1 << halvings) - 1) >> halvings;
   PreparedKey key{t.id, src.x, src.y, src.w, src.h, w, h, false};
   key.faded = Faded::ForPulse;
-  Prepared& p = prepared_[key];
-  p.lastFrame = frames_;
-  if (p.source.expired()) p.source = t.weak_from_this();
+  Prepared& p = entry(key, t);
   if (p.alphaFrame != frames_) {
     p.alphaBefore = p.alphaFrame + 1 == frames_ ? p.alphaNow : -1;
     p.alphaNow = alpha;
@@ -777,9 +775,7 @@ SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_R
     ih = (h + 1) / 2;
     key.dw = iw;
     key.dh = ih;
-    into = &prepared_[key];
-    into->lastFrame = frames_;
-    if (into->source.expired()) into->source = t.weak_from_this();
+    into = &entry(key, t);
     pays = true;
   }
   const size_t bytes = size_t(iw) * size_t(ih) * 4;
@@ -800,9 +796,7 @@ SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, con
                                          const SDL_Rect& src, Uint8 alpha) {
   PreparedKey key{t.id, src.x, src.y, src.w, src.h, part.w, part.h, false};
   key.faded = Faded::AtSize;
-  Prepared& p = prepared_[key];
-  p.lastFrame = frames_;
-  if (p.source.expired()) p.source = t.weak_from_this();
+  Prepared& p = entry(key, t);
   if (p.tex && p.bakedAlpha == alpha) return p.tex;
   size_t bytes = size_t(part.w) * size_t(part.h) * 4;
   if (bytes > kPreparedBudget / 4) return nullptr;

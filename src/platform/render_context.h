@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,6 +125,11 @@ class RenderContext {
                             SDL_FPoint at[4]);
   void drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint at[4],
                      const SDL_FPoint uv[4], SDL_Color c);
+  // Whether dst reaches past the screen's edge; shown gets the part of it on the screen.
+  bool pastTheEdge(const SDL_Rect& dst, SDL_Rect& shown);
+  // The part of src, drawn onto dst, that lands on shown, widened to whole source pixels and by margin
+  // more on each side, within src.
+  static SDL_Rect landedPart(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& shown, int margin);
   SDL_Texture* landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst);
   // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
   // into its pixels, at that size.
@@ -143,6 +149,11 @@ class RenderContext {
   // Copies `part` of `from` (all of it for nullptr) over all of `into`, with alpha laid in; the target
   // drawn into, its clip and from's blend mode stay as they were.
   void copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha);
+  // Runs draw with `into` as the target and `from` unblended; the target drawn into, its clip and
+  // from's blend mode stay as they were.
+  void drawInto(SDL_Texture* into, SDL_Texture* from, const std::function<void()>& draw);
+  // Records a picture's quad for the tests that read what was drawn.
+  void record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   void dropCanvas();
 
   // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
@@ -187,6 +198,8 @@ class RenderContext {
     SDL_Rect part{}, onto{};
   };
   std::map<uint64_t, LandedSeen> landedFrame_;  // where a background too large to copy whole last landed
+  // The copy under key, marked drawn this frame and going with t.
+  Prepared& entry(const PreparedKey& key, const Texture& t);
   // The first of a picture's prepared copies (or what follows them, when it has none).
   std::map<PreparedKey, Prepared>::iterator preparedOf(uint64_t id);
   size_t preparedBytes_ = 0;
