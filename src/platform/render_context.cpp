@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/log.h"
+#include "platform/stretch.h"
 
 namespace pf {
 
@@ -21,9 +22,9 @@ constexpr size_t kPreparedBudget = size_t(96) << 20;
 // A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
 // copies are what the screen shows, not a cache of every screen seen.
 constexpr uint64_t kPreparedFrames = 2;
-// A faded copy of a pulsing picture stays this long undrawn: a pulse rests at its ends, with nothing
-// to draw again.
-constexpr uint64_t kFadedFrames = 30;
+// A pulsing picture is drawn as one for this long after its size last changed, and its pixels stay
+// as long undrawn: a pulse rests a frame or two at its ends.
+constexpr uint64_t kPulseFrames = 30;
 // Only a picture shown in its own colours can have its alpha laid into a copy and be drawn plainly.
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
@@ -65,8 +66,9 @@ void RenderContext::dropCanvas() {
   if (canvas_) SDL_DestroyTexture(canvas_);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   if (layer_) SDL_DestroyTexture(layer_);
-  canvas_ = backdrop_ = layer_ = nullptr;
-  canvasW_ = canvasH_ = 0;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  canvas_ = backdrop_ = layer_ = scratch_ = nullptr;
+  canvasW_ = canvasH_ = scratchW_ = scratchH_ = 0;
 }
 
 // The canvas, the backdrop and the layer are only ever copied pixel for pixel: unfiltered, which a
@@ -215,6 +217,7 @@ void RenderContext::dropPrepared() {
   for (auto& [k, p] : prepared_)
     if (p.tex) SDL_DestroyTexture(p.tex);
   prepared_.clear();
+  held_.clear();
   preparedBytes_ = 0;
 }
 
@@ -259,11 +262,24 @@ void RenderContext::frameBegin(double nowMs) {
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
     bool gone = (it->first.id != 0 && p.source.expired()) ||
-                p.lastFrame + (it->first.faded == Faded::ForPulse ? kFadedFrames : kPreparedFrames) < frames_;
+                p.lastFrame + kPreparedFrames < frames_;
     it = gone ? drop(it) : std::next(it);
   }
   std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
   std::erase_if(landedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
+  if (scratch_ && scratchFrame_ + kPulseFrames < frames_) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+    scratchW_ = scratchH_ = 0;
+  }
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (it->second.source.expired() || it->second.shownFrame + kPulseFrames < frames_) {
+      preparedBytes_ -= it->second.px.size() * 4;
+      it = held_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   while (preparedBytes_ > kPreparedBudget) {
     auto oldest = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
@@ -587,20 +603,12 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // that).
   bool opaque = t.opaque && (mode == BlendMode::Normal || mode == BlendMode::Opaque);
   const bool scaled = src.w != dst.w || src.h != dst.h;
-  // A faded picture shown at another size (a glow pulsing half seen): the software renderer blends
-  // a picture faded at a fraction of the speed of one scaled alone, so the alpha goes into a copy at
-  // the picture's own size, whatever size it is shown at.
-  // Only one that lies inside the clip: drawn scaled, one that the clip cuts takes its pixels a little
-  // apart from where it takes them drawn whole, and the frame drawn in part would show a seam.
-  SDL_Rect inside{0, 0, 0, 0};
-  const bool uncut = !clipOn_ || (SDL_IntersectRect(&dst, &clip_, &inside) && SDL_RectEquals(&inside, &dst));
-  SDL_Texture* fadedCopy = nullptr;
-  if (scaled && uncut && !opaque && c.a < 255 && untinted(c) && mode != BlendMode::Opaque)
-    fadedCopy = faded(t, mode, src, dst, c.a, part);
-  if (fadedCopy) {
-    use = fadedCopy;
-    alpha = 255;
-  } else if (scaled || (opaque && c.a < 255)) {
+  if (scaled && !opaque && untinted(c) && mode != BlendMode::Opaque && drawStretched(t, mode, src, dst, c.a)) {
+    ++drawCalls_;
+    record(t, mode, px, uv, c);
+    return true;
+  }
+  if (scaled || (opaque && c.a < 255)) {
     if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque)) {
       use = p;
       from = nullptr;
@@ -612,7 +620,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A faded picture drawn at its size, from its own pixels or its copy at that size (a numeral fading
   // in): blended faded, SDL takes some four times as long as laying the alpha into a copy and blending
   // that, even when it is laid in again each frame of a fade.
-  if (!fadedCopy && (!from || !scaled) && !opaque && c.a < 255 && untinted(c) &&
+  if ((!from || !scaled) && !opaque && c.a < 255 && untinted(c) &&
       mode == BlendMode::Normal) {
     if (SDL_Texture* f = fadedAtSize(t, use, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, src, c.a)) {
       use = f;
@@ -641,6 +649,102 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   SDL_SetTextureAlphaMod(use, 255);
   ++drawCalls_;
   record(t, mode, px, uv, c);
+  return true;
+}
+
+bool RenderContext::hold(const Texture& t, const SDL_Rect& src, int w, int h, Held& into) {
+  if (w < 1 || h < 1 || size_t(w) * size_t(h) * 4 > kPreparedBudget / 4) return false;
+  auto made = [this](int mw, int mh) {
+    SDL_Texture* m = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mw, mh);
+    if (m) SDL_SetTextureScaleMode(m, SDL_ScaleModeLinear);
+    return m;
+  };
+  // Halved step by step: a filtered halving averages every pixel, one larger step would skip some.
+  SDL_Texture* from = t.tex;
+  SDL_Rect part = src;
+  bool ok = true;
+  while (ok && (part.w > 2 * w || part.h > 2 * h)) {
+    const int hw = std::max(w, (part.w + 1) / 2), hh = std::max(h, (part.h + 1) / 2);
+    SDL_Texture* half = made(hw, hh);
+    ok = half != nullptr;
+    if (half) copyInto(half, from, &part, 255);
+    if (from != t.tex) SDL_DestroyTexture(from);
+    from = half;
+    part = SDL_Rect{0, 0, hw, hh};
+  }
+  SDL_Texture* copy = ok ? made(w, h) : nullptr;
+  std::vector<Uint32> px(size_t(w) * size_t(h));
+  if (copy) {
+    copyInto(copy, from, &part, 255);
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, copy);
+    ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
+    restoreTarget(target);
+    SDL_DestroyTexture(copy);
+  }
+  if (from != t.tex && from) SDL_DestroyTexture(from);
+  if (!copy || !ok) return false;
+  preparedBytes_ -= into.px.size() * 4;
+  into.px = std::move(px);
+  into.w = w;
+  into.h = h;
+  preparedBytes_ += into.px.size() * 4;
+  return true;
+}
+
+bool RenderContext::drawStretched(const Texture& t, BlendMode mode, const SDL_Rect& src, const SDL_Rect& dst,
+                                  Uint8 alpha) {
+  Held& h = held_[{int64_t(t.id), src.x, src.y, src.w, src.h}];
+  if (h.source.expired()) h.source = t.weak_from_this();
+  if (h.shownFrame != frames_) {
+    if (h.shownFrame != 0 && h.shownFrame + 1 == frames_ && (h.shownW != dst.w || h.shownH != dst.h)) h.resizedFrame = frames_;
+    h.shownW = dst.w;
+    h.shownH = dst.h;
+    h.shownFrame = frames_;
+  }
+  // Only while the size changes: one that stays is drawn from a copy at that size.
+  if (!software_ || h.resizedFrame == 0 || h.resizedFrame + kPulseFrames < frames_) return false;
+  // Held at its size, or halved while it has over four times the pixels it covers, as SDL's own
+  // filtering would lose that detail too; so it looks as SDL draws it, a shade apart at most, and one
+  // that comes to rest and is drawn from a copy at its size again shows no seam. The size held follows
+  // from the size shown alone, so that every screen drawing the picture draws the same pixels.
+  double share = double(src.w) * src.h / (double(dst.w) * dst.h);
+  int halvings = 0;
+  for (; share > 4 && halvings < 4; ++halvings) share /= 4;
+  const int w = (src.w + (1 << halvings) - 1) >> halvings, hh = (src.h + (1 << halvings) - 1) >> halvings;
+  if ((h.px.empty() || h.w != w || h.h != hh) && !hold(t, src, w, hh, h)) return false;
+  SDL_Rect screen{0, 0, 0, 0}, part{0, 0, 0, 0};
+  SDL_RenderGetViewport(r_, &screen);
+  screen.x = screen.y = 0;
+  if (!SDL_IntersectRect(&dst, &screen, &part) || (clipOn_ && !SDL_IntersectRect(&part, &clip_, &part))) return true;
+  if (part.w > scratchW_ || part.h > scratchH_) {
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(part.w, scratchW_);
+    scratchH_ = std::max(part.h, scratchH_);
+    scratch_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
+    if (!scratch_) {
+      scratchW_ = scratchH_ = 0;
+      return false;
+    }
+  }
+  scratchFrame_ = frames_;
+  // The scratch picture takes what lies under the part, the picture is laid over that by our own code,
+  // and it goes back as a plain copy: SDL adds one pixel onto another at twice the cost of all that,
+  // and blends at as much.
+  SDL_RenderFlush(r_);
+  const SDL_Rect at{0, 0, part.w, part.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scratch_, &at, &pixels, &pitch) != 0) return false;
+  const bool read = SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  if (read)
+    stretchOnto(PixelsView{h.px.data(), h.w, h.w, h.h}, dst.w, dst.h,
+                SDL_Rect{part.x - dst.x, part.y - dst.y, part.w, part.h},
+                PixelsOut{static_cast<Uint32*>(pixels), pitch / 4}, alpha, mode == BlendMode::Normal ? Lay::Blend : Lay::Add);
+  SDL_UnlockTexture(scratch_);
+  if (!read) return false;
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, scratch_, &at, &part);
   return true;
 }
 
@@ -731,65 +835,6 @@ SDL_Texture* RenderContext::landedCopy(const Texture& t, const SDL_Rect& src, SD
   SDL_Texture* p = prepared(t, part, x1 - x0, y1 - y0, true);
   if (p) dst = onto;
   return p;
-}
-
-SDL_Texture* RenderContext::faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst,
-                                   Uint8 alpha, SDL_Rect& size) {
-  // A picture with many times the pixels it covers is laid at half its size, or a quarter, ..., still
-  // larger than it is shown, so that laying the alpha in costs no more than a few draws; the same copy
-  // serves a pulse.
-  double share = double(src.w) * src.h / (double(dst.w) * dst.h);
-  int halvings = 0;
-  for (; share > 4 && halvings < 4; ++halvings) share /= 4;
-  const int w = (src.w + (1 << halvings) - 1) >> halvings, h = (src.h + (1 << halvings) - 1) >> halvings;
-  PreparedKey key{t.id, src.x, src.y, src.w, src.h, w, h, false};
-  key.faded = Faded::ForPulse;
-  Prepared& p = entry(key, t);
-  if (p.alphaFrame != frames_) {
-    p.alphaBefore = p.alphaFrame + 1 == frames_ ? p.alphaNow : -1;
-    p.alphaNow = alpha;
-    if (p.alphaFrame + 1 == frames_ && (p.shownW != dst.w || p.shownH != dst.h)) p.resizedFrame = frames_;
-    p.shownW = dst.w;
-    p.shownH = dst.h;
-    p.alphaFrame = frames_;
-  }
-  // Only while the size changes from frame to frame (a pulse, resting a frame or two at its ends): one
-  // that stays is drawn from a copy at that size, which the clip cuts exactly, and this copy, drawn
-  // scaled, looks a shade apart from that.
-  if (p.resizedFrame == 0 || p.resizedFrame + kFadedFrames < frames_) return nullptr;
-  if (p.tex && p.bakedAlpha == alpha) {
-    size = SDL_Rect{0, 0, w, h};
-    return p.tex;
-  }
-  // Worth it at one alpha in two frames in a row, or, in a fade, which changes it every frame, where
-  // laying the alpha in costs less than it saves over the pixels it covers: a faded blend scaled costs
-  // some five times a copy faded, one added some fraction more.
-  bool steady = p.alphaBefore == alpha && share <= 4;
-  bool pays = blend == BlendMode::Normal ? share <= 2 : share <= 0.5;
-  Prepared* into = &p;
-  int iw = w, ih = h;
-  if (!steady && !pays && blend == BlendMode::Normal && share <= 4 && halvings < 4) {
-    // In a fade with up to four times the pixels it covers: laid in every frame at half that size, it
-    // pays, and drawn scaled it loses little sharpness for the few frames of the fade.
-    iw = (w + 1) / 2;
-    ih = (h + 1) / 2;
-    key.dw = iw;
-    key.dh = ih;
-    into = &entry(key, t);
-    pays = true;
-  }
-  const size_t bytes = size_t(iw) * size_t(ih) * 4;
-  if (!(steady || pays) || bytes > kPreparedBudget / 4) return nullptr;
-  if (!into->tex) {
-    into->tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, iw, ih);
-    if (!into->tex) return nullptr;
-    SDL_SetTextureScaleMode(into->tex, SDL_ScaleModeLinear);
-    preparedBytes_ += bytes;
-  }
-  if (into->bakedAlpha != alpha) copyInto(into->tex, t.tex, &src, alpha);
-  into->bakedAlpha = alpha;
-  size = SDL_Rect{0, 0, iw, ih};
-  return into->tex;
 }
 
 SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part,

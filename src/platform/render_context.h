@@ -134,10 +134,10 @@ class RenderContext {
   // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
   // into its pixels, at that size.
   SDL_Texture* fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part, const SDL_Rect& src, Uint8 alpha);
-  // The part src of t with alpha laid into its pixels, for a draw onto dst, and the copy's size; nullptr
-  // where that does not pay.
-  SDL_Texture* faded(const Texture& t, BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha,
-                     SDL_Rect& size);
+  // A picture whose size changes from frame to frame (a glow pulsing), scaled by our own code from its
+  // pixels held in memory into a picture drawn at its size: SDL scales through a temporary picture each
+  // time, at a fraction of the speed. False where it is not pulsing or cannot be drawn so.
+  bool drawStretched(const Texture& t, BlendMode mode, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
@@ -158,8 +158,8 @@ class RenderContext {
 
   // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
   // once it was asked for twice; a size that changes every frame, as in a pulse, is drawn scaled.
-  // A copy with an alpha laid in: of a pulsing picture, at its size or halved; or at the size shown.
-  enum class Faded : uint8_t { No, ForPulse, AtSize };
+  // A copy with an alpha laid in, at the size shown.
+  enum class Faded : uint8_t { No, AtSize };
   struct PreparedKey {
     uint64_t id;
     int x, y, w, h, dw, dh;
@@ -182,10 +182,7 @@ class RenderContext {
       return asked;
     }
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
-    // A faded copy: the alpha laid in, the alphas asked for this frame and the one before, the size
-    // shown at this frame and the last frame that size differed from the frame before's.
-    int bakedAlpha = -1, alphaNow = -1, alphaBefore = -1, shownW = 0, shownH = 0;
-    uint64_t alphaFrame = 0, resizedFrame = 0;
+    int bakedAlpha = -1;  // a faded copy: the alpha laid in
   };
   std::map<PreparedKey, Prepared> prepared_;
   // The last frame each picture was drawn turned in, and the one before that.
@@ -198,6 +195,23 @@ class RenderContext {
     SDL_Rect part{}, onto{};
   };
   std::map<uint64_t, LandedSeen> landedFrame_;  // where a background too large to copy whole last landed
+  // A picture part drawn scaled: the size shown at the last frame it was drawn and the last frame that
+  // size differed from the frame before's; while it pulses, its pixels.
+  struct Held {
+    std::vector<Uint32> px;
+    int w = 0, h = 0;
+    int shownW = 0, shownH = 0;
+    uint64_t shownFrame = 0, resizedFrame = 0;
+    std::weak_ptr<const Texture> source;
+  };
+  std::map<std::array<int64_t, 5>, Held> held_;
+  // Takes the part src of t at w x h into `into`.
+  bool hold(const Texture& t, const SDL_Rect& src, int w, int h, Held& into);
+  // What drawStretched writes into before it is drawn, as large as the largest part yet, and the last
+  // frame it was; it goes when no picture pulses.
+  SDL_Texture* scratch_ = nullptr;
+  int scratchW_ = 0, scratchH_ = 0;
+  uint64_t scratchFrame_ = 0;
   // The copy under key, marked drawn this frame and going with t.
   Prepared& entry(const PreparedKey& key, const Texture& t);
   // The first of a picture's prepared copies (or what follows them, when it has none).
