@@ -8,7 +8,6 @@
 
 #include "platform/display.h"
 #include "platform/log.h"
-#include "platform/stretch.h"
 
 namespace pf {
 
@@ -257,6 +256,7 @@ void RenderContext::frameBegin(double nowMs) {
       SDL_DestroyTexture(it->second.tex);
       preparedBytes_ -= size_t(it->first.dw) * size_t(it->first.dh) * 4;
     }
+    preparedBytes_ -= it->second.px.size() * 4;
     return prepared_.erase(it);
   };
   for (auto it = prepared_.begin(); it != prepared_.end();) {
@@ -415,19 +415,23 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
     const bool once = p.askedInFrames() < 2;
     if (once && spinning && copySpinning(t, mode, px, uv, c)) return true;
     SDL_FPoint at[4];
-    SDL_Texture* upright = uprightAtSize(t, px, uv, kMuchLarger, at);
-    if (once) {
-      if (!upright) return false;
-      // Drawn once, as its copy turned will be.
-      drawTriangles(upright, t, mode, px, at, uv, c);
-      return true;
-    }
+    PixelsView held{};
+    SDL_Texture* upright = uprightAtSize(t, px, uv, kMuchLarger, at, &held);
     if (upright)
       for (int i = 0; i < 4; ++i) v[i].tex_coord = at[i];
-    SDL_Texture* made = turnedCopy(upright ? upright : t.tex, v, bw, bh);
-    if (!made) return false;
-    p.tex = made;
-    preparedBytes_ += bytes;
+    // Turned by our own code, a copy costs no more than a draw: made at once.
+    if (!held.px || !turnByUs(p, held, v, bw, bh)) {
+      if (once) {
+        if (!upright) return false;
+        // Drawn once, as its copy turned will be.
+        drawTriangles(upright, t, mode, px, at, uv, c);
+        return true;
+      }
+      SDL_Texture* made = turnedCopy(upright ? upright : t.tex, v, bw, bh);
+      if (!made) return false;
+      p.tex = made;
+      preparedBytes_ += bytes;
+    }
   }
   drawPrepared(p.tex, t, mode, SDL_Rect{bx, by, bw, bh}, px, uv, c, c.a);
   return true;
@@ -437,7 +441,8 @@ bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoin
 // triangles sample a picture much larger than they cover several times slower, and to the nearest pixel.
 // `at` gets the copy's corners for `uv`'s. Only where the picture has `share` times the pixels it covers.
 SDL_Texture* RenderContext::uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4],
-                                          double share, SDL_FPoint at[4]) {
+                                          double share, SDL_FPoint at[4], PixelsView* pixels) {
+  if (pixels) *pixels = PixelsView{nullptr, 0, 0, 0};
   const bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
   if (!straight || !t.tex) return nullptr;
   int wq = int(std::lround(std::hypot(px[1].x - px[0].x, px[1].y - px[0].y)));
@@ -450,6 +455,19 @@ SDL_Texture* RenderContext::uprightAtSize(const Texture& t, const SDL_FPoint px[
   SDL_Texture* upright = prepared(t, part, wq, hq, false, true);
   if (upright)
     for (int i = 0; i < 4; ++i) at[i] = {uv[i].x == uv[0].x ? 0.f : 1.f, uv[i].y == uv[0].y ? 0.f : 1.f};
+  if (upright && pixels) {
+    Prepared& e = prepared_[PreparedKey{t.id, part.x, part.y, part.w, part.h, wq, hq, false}];
+    if (e.px.empty()) {
+      flush();
+      SDL_Texture* target = SDL_GetRenderTarget(r_);
+      SDL_SetRenderTarget(r_, e.tex);
+      e.px.resize(size_t(wq) * size_t(hq));
+      if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, e.px.data(), wq * 4) != 0) e.px.clear();
+      restoreTarget(target);
+      preparedBytes_ += e.px.size() * 4;
+    }
+    if (!e.px.empty()) *pixels = PixelsView{e.px.data(), wq, wq, hq};
+  }
   return upright;
 }
 
@@ -487,7 +505,8 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
     double qx = bw / 2.0 - (ux + vx) / 2, qy = bh / 2.0 - (uy + vy) / 2;
     SDL_FPoint from[4] = {uv[0], uv[1], uv[2], uv[3]};
     // Turned from a copy at its size upright, whatever size the picture is.
-    SDL_Texture* source = uprightAtSize(t, px, uv, 0, from);
+    PixelsView held{};
+    SDL_Texture* source = uprightAtSize(t, px, uv, 0, from, &held);
     if (!source) {
       source = t.tex;
       std::copy(uv, uv + 4, from);
@@ -498,9 +517,11 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
         {{float(qx + ux + vx), float(qy + uy + vy)}, {255, 255, 255, 255}, from[2]},
         {{float(qx + vx), float(qy + vy)}, {255, 255, 255, 255}, from[3]},
     };
-    p.tex = turnedCopy(source, v, bw, bh);
-    if (!p.tex) return false;
-    preparedBytes_ += size_t(bw) * size_t(bh) * 4;
+    if (!held.px || !turnByUs(p, held, v, bw, bh)) {
+      p.tex = turnedCopy(source, v, bw, bh);
+      if (!p.tex) return false;
+      preparedBytes_ += size_t(bw) * size_t(bh) * 4;
+    }
   }
   double cx = (px[0].x + px[2].x) / 2.0, cy = (px[0].y + px[2].y) / 2.0;
   SDL_Rect dst{int(std::lround(cx - bw / 2.0)), int(std::lround(cy - bh / 2.0)), bw, bh};
@@ -516,11 +537,15 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
     faint.turned[12] = step;
     Prepared& f = entry(faint, t);
     if (!f.tex) {
-      f.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
-      if (f.tex) {
-        copyInto(f.tex, p.tex, nullptr, Uint8(step * 255 / kSpinningAlphas));
-        preparedBytes_ += size_t(bw) * size_t(bh) * 4;
+      const Uint8 a = Uint8(step * 255 / kSpinningAlphas);
+      if (!p.px.empty()) {
+        std::vector<Uint32> faint(p.px.size());
+        fadeInto(p.px.data(), faint.data(), faint.size(), a);
+        f.tex = fromPixels(faint, bw, bh);
+      } else if ((f.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh))) {
+        copyInto(f.tex, p.tex, nullptr, a);
       }
+      if (f.tex) preparedBytes_ += size_t(bw) * size_t(bh) * 4;
     }
     if (f.tex) {
       tex = f.tex;
@@ -529,6 +554,31 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
   }
   drawPrepared(tex, t, mode, dst, px, uv, c, alpha);
   return true;
+}
+
+bool RenderContext::turnByUs(Prepared& p, const PixelsView& upright, const SDL_Vertex v[4], int w, int h) {
+  SDL_FPoint at[4], uv[4];
+  for (int i = 0; i < 4; ++i) {
+    at[i] = v[i].position;
+    uv[i] = v[i].tex_coord;
+  }
+  std::vector<Uint32> px(size_t(w) * size_t(h));
+  turnInto(upright, at, uv, PixelsOut{px.data(), w}, w, h);
+  SDL_Texture* tex = fromPixels(px, w, h);
+  if (!tex) return false;
+  p.tex = tex;
+  p.px = std::move(px);
+  preparedBytes_ += 2 * p.px.size() * 4;
+  return true;
+}
+
+SDL_Texture* RenderContext::fromPixels(const std::vector<Uint32>& px, int w, int h) {
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (tex && SDL_UpdateTexture(tex, nullptr, px.data(), w * 4) != 0) {
+    SDL_DestroyTexture(tex);
+    tex = nullptr;
+  }
+  return tex;
 }
 
 SDL_Texture* RenderContext::turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w, int h) {

@@ -10,6 +10,7 @@
 
 #include "platform/display_object.h"
 #include "platform/geometry.h"
+#include "platform/stretch.h"
 
 namespace pf {
 
@@ -121,8 +122,11 @@ class RenderContext {
   // atOnce: made at the first ask, for a copy that others are made from.
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
   SDL_Texture* wholeScreen(Uint32 format, int w, int h);
+  // `pixels`, when given, gets the copy's pixels as a picture in memory (read once), or nullptr.
   SDL_Texture* uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4], double share,
-                            SDL_FPoint at[4]);
+                            SDL_FPoint at[4], PixelsView* pixels = nullptr);
+  // A picture made from pixels in memory.
+  SDL_Texture* fromPixels(const std::vector<Uint32>& px, int w, int h);
   void drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint at[4],
                      const SDL_FPoint uv[4], SDL_Color c);
   // Whether dst reaches past the screen's edge; shown gets the part of it on the screen.
@@ -182,6 +186,7 @@ class RenderContext {
       return asked;
     }
     std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
+    std::vector<Uint32> px;               // its pixels in memory, where they were needed
     int bakedAlpha = -1;  // a faded copy: the alpha laid in
   };
   std::map<PreparedKey, Prepared> prepared_;
@@ -212,6 +217,9 @@ class RenderContext {
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
   uint64_t scratchFrame_ = 0;
+  // A copy turned by our own code from an upright copy in memory into p: SDL's triangle filler costs
+  // several times as much for a picture of a star's size. Keeps the turned pixels, for faded copies.
+  bool turnByUs(Prepared& p, const PixelsView& upright, const SDL_Vertex v[4], int w, int h);
   // The copy under key, marked drawn this frame and going with t.
   Prepared& entry(const PreparedKey& key, const Texture& t);
   // The first of a picture's prepared copies (or what follows them, when it has none).

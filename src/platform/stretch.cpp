@@ -1,6 +1,7 @@
 #include "platform/stretch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -252,6 +253,31 @@ void stretchOnto(const PixelsView& from, int dw, int dh, const SDL_Rect& part, P
 #else
   stretchWith(from, dw, dh, part, onto, alpha, false, rowsPlain, columnsPlain, laid);
 #endif
+}
+
+void turnInto(const PixelsView& from, const SDL_FPoint at[4], const SDL_FPoint uv[4], PixelsOut to, int w, int h) {
+  // A point q of the box is at[0] + s (at[1] - at[0]) + t (at[3] - at[0]); inside for s and t in [0, 1).
+  const double ex = at[1].x - at[0].x, ey = at[1].y - at[0].y, fx = at[3].x - at[0].x, fy = at[3].y - at[0].y;
+  const double det = ex * fy - ey * fx;
+  for (int y = 0; y < h; ++y) std::fill_n(to.px + size_t(y) * size_t(to.pitch), w, 0u);
+  if (std::abs(det) < 1e-9 || from.w <= 0 || from.h <= 0) return;
+  const double sx = fy / det, sy = -fx / det, tx = -ey / det, ty = ex / det;  // s and t per pixel across, down
+  const double du = uv[1].x - uv[0].x, dv = uv[1].y - uv[0].y, eu = uv[3].x - uv[0].x, ev = uv[3].y - uv[0].y;
+  for (int y = 0; y < h; ++y) {
+    Uint32* out = to.px + size_t(y) * size_t(to.pitch);
+    const double qx = 0.5 - at[0].x, qy = y + 0.5 - at[0].y;
+    double s = qx * sx + qy * sy, t = qx * tx + qy * ty;
+    for (int x = 0; x < w; ++x, s += sx, t += tx) {
+      if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+      const double u = (uv[0].x + s * du + t * eu) * from.w, v = (uv[0].y + s * dv + t * ev) * from.h;
+      const int px = std::clamp(int(u), 0, from.w - 1), py = std::clamp(int(v), 0, from.h - 1);
+      out[x] = from.px[size_t(py) * size_t(from.pitch) + size_t(px)];
+    }
+  }
+}
+
+void fadeInto(const Uint32* from, Uint32* to, size_t n, Uint8 alpha) {
+  for (size_t i = 0; i < n; ++i) to[i] = (from[i] & 0x00ffffff) | fade(from[i] >> 24, alpha) << 24;
 }
 
 }  // namespace pf

@@ -33,4 +33,12 @@ void layPlain(Lay how, const Uint32* from, Uint32* onto, int n);
 // As stretchLinear, the part laid over `onto`, which holds what lies under it.
 void stretchOnto(const PixelsView& from, int dw, int dh, const SDL_Rect& part, PixelsOut onto, Uint8 alpha, Lay how);
 
+// Draws `from` turned onto the quad `at` (its corners clockwise from the top left, in pixels of the
+// w x h picture `to`, each taking the point `uv` of `from`, 0 to 1 across), sampling the nearest pixel
+// as SDL's triangles do; the quad must be a parallelogram, as any turned, scaled or mirrored rectangle
+// is. What lies outside it is left clear.
+void turnInto(const PixelsView& from, const SDL_FPoint at[4], const SDL_FPoint uv[4], PixelsOut to, int w, int h);
+// n pixels of `from` with their alpha times alpha / 255, into `to`.
+void fadeInto(const Uint32* from, Uint32* to, size_t n, Uint8 alpha);
+
 }  // namespace pf
