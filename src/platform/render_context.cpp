@@ -893,14 +893,32 @@ SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, con
   key.faded = Faded::AtSize;
   Prepared& p = entry(key, t);
   if (p.tex && p.bakedAlpha == alpha) return p.tex;
-  size_t bytes = size_t(part.w) * size_t(part.h) * 4;
+  const size_t bytes = size_t(part.w) * size_t(part.h) * 4;
   if (bytes > kPreparedBudget / 4) return nullptr;
-  if (!p.tex) {
-    p.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
-    if (!p.tex) return nullptr;
+  // The picture's pixels at that size, taken once; each alpha of a fade is then laid into them by our
+  // own code, several times faster than SDL copies a picture faded into another.
+  if (p.px.empty()) {
+    SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
+    if (!copy) return nullptr;
+    copyInto(copy, from, &part, 255);
+    std::vector<Uint32> px(size_t(part.w) * size_t(part.h));
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    SDL_SetRenderTarget(r_, copy);
+    const bool read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), part.w * 4) == 0;
+    restoreTarget(target);
+    SDL_DestroyTexture(copy);
+    if (!read) return nullptr;
+    p.px = std::move(px);
     preparedBytes_ += bytes;
   }
-  copyInto(p.tex, from, &part, alpha);
+  std::vector<Uint32> faded(p.px.size());
+  fadeInto(p.px.data(), faded.data(), faded.size(), alpha);
+  if (!p.tex) {
+    if (!(p.tex = fromPixels(faded, part.w, part.h))) return nullptr;
+    preparedBytes_ += bytes;
+  } else if (SDL_UpdateTexture(p.tex, nullptr, faded.data(), part.w * 4) != 0) {
+    return nullptr;
+  }
   p.bakedAlpha = alpha;
   return p.tex;
 }
