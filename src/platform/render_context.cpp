@@ -458,12 +458,7 @@ SDL_Texture* RenderContext::uprightAtSize(const Texture& t, const SDL_FPoint px[
   if (upright && pixels) {
     Prepared& e = prepared_[PreparedKey{t.id, part.x, part.y, part.w, part.h, wq, hq, false}];
     if (e.px.empty()) {
-      flush();
-      SDL_Texture* target = SDL_GetRenderTarget(r_);
-      SDL_SetRenderTarget(r_, e.tex);
-      e.px.resize(size_t(wq) * size_t(hq));
-      if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, e.px.data(), wq * 4) != 0) e.px.clear();
-      restoreTarget(target);
+      e.px = pixelsOf(e.tex, nullptr, wq, hq);
       preparedBytes_ += e.px.size() * 4;
     }
     if (!e.px.empty()) *pixels = PixelsView{e.px.data(), wq, wq, hq};
@@ -702,6 +697,21 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   return true;
 }
 
+std::vector<Uint32> RenderContext::pixelsOf(SDL_Texture* from, const SDL_Rect* part, int w, int h) {
+  std::vector<Uint32> px;
+  SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!copy) return px;
+  copyInto(copy, from, part, 255);
+  px.resize(size_t(w) * size_t(h));
+  flush();
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  SDL_SetRenderTarget(r_, copy);
+  if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
+  restoreTarget(target);
+  SDL_DestroyTexture(copy);
+  return px;
+}
+
 bool RenderContext::hold(const Texture& t, const SDL_Rect& src, int w, int h, Held& into) {
   if (w < 1 || h < 1 || size_t(w) * size_t(h) * 4 > kPreparedBudget / 4) return false;
   auto made = [this](int mw, int mh) {
@@ -722,18 +732,9 @@ bool RenderContext::hold(const Texture& t, const SDL_Rect& src, int w, int h, He
     from = half;
     part = SDL_Rect{0, 0, hw, hh};
   }
-  SDL_Texture* copy = ok ? made(w, h) : nullptr;
-  std::vector<Uint32> px(size_t(w) * size_t(h));
-  if (copy) {
-    copyInto(copy, from, &part, 255);
-    SDL_Texture* target = SDL_GetRenderTarget(r_);
-    SDL_SetRenderTarget(r_, copy);
-    ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
-    restoreTarget(target);
-    SDL_DestroyTexture(copy);
-  }
+  std::vector<Uint32> px = ok ? pixelsOf(from, &part, w, h) : std::vector<Uint32>();
   if (from != t.tex && from) SDL_DestroyTexture(from);
-  if (!copy || !ok) return false;
+  if (px.empty()) return false;
   preparedBytes_ -= into.px.size() * 4;
   into.px = std::move(px);
   into.w = w;
@@ -898,17 +899,8 @@ SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, con
   // The picture's pixels at that size, taken once; each alpha of a fade is then laid into them by our
   // own code, several times faster than SDL copies a picture faded into another.
   if (p.px.empty()) {
-    SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
-    if (!copy) return nullptr;
-    copyInto(copy, from, &part, 255);
-    std::vector<Uint32> px(size_t(part.w) * size_t(part.h));
-    SDL_Texture* target = SDL_GetRenderTarget(r_);
-    SDL_SetRenderTarget(r_, copy);
-    const bool read = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), part.w * 4) == 0;
-    restoreTarget(target);
-    SDL_DestroyTexture(copy);
-    if (!read) return nullptr;
-    p.px = std::move(px);
+    p.px = pixelsOf(from, &part, part.w, part.h);
+    if (p.px.empty()) return nullptr;
     preparedBytes_ += bytes;
   }
   std::vector<Uint32> faded(p.px.size());

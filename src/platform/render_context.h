@@ -125,6 +125,8 @@ class RenderContext {
   // `pixels`, when given, gets the copy's pixels as a picture in memory (read once), or nullptr.
   SDL_Texture* uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4], double share,
                             SDL_FPoint at[4], PixelsView* pixels = nullptr);
+  // The pixels of `part` of `from` (all of it for nullptr) copied at w x h, or none where that failed.
+  std::vector<Uint32> pixelsOf(SDL_Texture* from, const SDL_Rect* part, int w, int h);
   // A picture made from pixels in memory.
   SDL_Texture* fromPixels(const std::vector<Uint32>& px, int w, int h);
   void drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint at[4],
