@@ -21,9 +21,11 @@ constexpr size_t kPreparedBudget = size_t(96) << 20;
 // A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
 // copies are what the screen shows, not a cache of every screen seen.
 constexpr uint64_t kPreparedFrames = 2;
-// A pulsing picture is drawn as one for this long after its size last changed, and its pixels stay
-// as long undrawn: a pulse rests a frame or two at its ends.
+// A pulsing picture is drawn as one for this long after its size last changed: a pulse rests a frame
+// or two at its ends.
 constexpr uint64_t kPulseFrames = 30;
+// Its pixels stay this long undrawn: through a rest, not for the screen after it.
+constexpr uint64_t kHeldFrames = 10;
 // Only a picture shown in its own colours can have its alpha laid into a copy and be drawn plainly.
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
@@ -267,13 +269,15 @@ void RenderContext::frameBegin(double nowMs) {
   }
   std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
   std::erase_if(landedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
-  if (scratch_ && scratchFrame_ + kPulseFrames < frames_) {
+  // The scratch picture goes when no picture pulses, or when none has needed all of it for a while (a
+  // large glow's, kept for a small button's pulse).
+  if (scratch_ && (scratchFrame_ + kPulseFrames < frames_ || scratchFullFrame_ + kPulseFrames < frames_)) {
     SDL_DestroyTexture(scratch_);
     scratch_ = nullptr;
     scratchW_ = scratchH_ = 0;
   }
   for (auto it = held_.begin(); it != held_.end();) {
-    if (it->second.source.expired() || it->second.shownFrame + kPulseFrames < frames_) {
+    if (it->second.source.expired() || it->second.shownFrame + kHeldFrames < frames_) {
       preparedBytes_ -= it->second.px.size() * 4;
       it = held_.erase(it);
     } else {
@@ -779,6 +783,7 @@ bool RenderContext::drawStretched(const Texture& t, BlendMode mode, const SDL_Re
     }
   }
   scratchFrame_ = frames_;
+  if (part.w * 5 > scratchW_ * 4 && part.h * 5 > scratchH_ * 4) scratchFullFrame_ = frames_;
   // The scratch picture takes what lies under the part, the picture is laid over that by our own code,
   // and it goes back as a plain copy: SDL adds one pixel onto another at twice the cost of all that,
   // and blends at as much.

@@ -140,9 +140,9 @@ class RenderContext {
   // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
   // into its pixels, at that size.
   SDL_Texture* fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part, const SDL_Rect& src, Uint8 alpha);
-  // A picture whose size changes from frame to frame (a glow pulsing), scaled by our own code from its
-  // pixels held in memory into a picture drawn at its size: SDL scales through a temporary picture each
-  // time, at a fraction of the speed. False where it is not pulsing or cannot be drawn so.
+  // A picture whose size changes from frame to frame (a glow pulsing), scaled and laid over the screen
+  // by our own code from its pixels held in memory: SDL scales through a temporary picture each time,
+  // at a fraction of the speed. False where it is not pulsing or cannot be drawn so.
   bool drawStretched(const Texture& t, BlendMode mode, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
@@ -214,11 +214,11 @@ class RenderContext {
   std::map<std::array<int64_t, 5>, Held> held_;
   // Takes the part src of t at w x h into `into`.
   bool hold(const Texture& t, const SDL_Rect& src, int w, int h, Held& into);
-  // What drawStretched writes into before it is drawn, as large as the largest part yet, and the last
-  // frame it was; it goes when no picture pulses.
+  // What drawStretched writes into before it is drawn, as large as the largest part yet; the last frame
+  // it was, and the last a part needed most of it, across and down.
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
-  uint64_t scratchFrame_ = 0;
+  uint64_t scratchFrame_ = 0, scratchFullFrame_ = 0;
   // A copy turned by our own code from an upright copy in memory into p: SDL's triangle filler costs
   // several times as much for a picture of a star's size. Keeps the turned pixels, for faded copies.
   bool turnByUs(Prepared& p, const PixelsView& upright, const SDL_Vertex v[4], int w, int h);
