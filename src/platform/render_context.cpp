@@ -644,8 +644,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
   flush();
   SDL_Texture* use = t.tex;
-  SDL_Rect part = src;
-  const SDL_Rect* from = &part;
+  const SDL_Rect* from = &src;
   Uint8 alpha = c.a;
   // An opaque picture is drawn from a copy without an alpha channel: a plain copy, or faded, one alpha
   // for all its pixels, several times faster than through each pixel's own (a scene's fade is mostly
@@ -686,9 +685,9 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
     // SDL's software renderer scales a picture that reaches past the screen's edge whole into a
     // temporary picture first (a pulsing glow several times the screen's size): draw only the part
     // that lands on it, widened to whole source pixels.
-    SDL_Rect landed = landedPart(part, dst, shown, 0);
-    double sx = double(part.w) / dst.w, sy = double(part.h) / dst.h;
-    SDL_FRect onto{float(dst.x + (landed.x - part.x) / sx), float(dst.y + (landed.y - part.y) / sy),
+    SDL_Rect landed = landedPart(src, dst, shown, 0);
+    double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
+    SDL_FRect onto{float(dst.x + (landed.x - src.x) / sx), float(dst.y + (landed.y - src.y) / sy),
                    float(landed.w / sx), float(landed.h / sy)};
     if (landed.w > 0 && landed.h > 0) SDL_RenderCopyF(r_, use, &landed, &onto);
   } else {
@@ -703,16 +702,22 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
 
 std::vector<Uint32> RenderContext::pixelsOf(SDL_Texture* from, const SDL_Rect* part, int w, int h) {
   std::vector<Uint32> px;
-  SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  // A copy already drawn into at that size is read as it is; anything else is copied into one first.
+  Uint32 format = 0;
+  int access = 0, fw = 0, fh = 0;
+  const bool asItIs = !part && SDL_QueryTexture(from, &format, &access, &fw, &fh) == 0 &&
+                      access == SDL_TEXTUREACCESS_TARGET && fw == w && fh == h;
+  SDL_Texture* copy =
+      asItIs ? from : SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!copy) return px;
-  copyInto(copy, from, part, 255);
+  if (!asItIs) copyInto(copy, from, part, 255);
   px.resize(size_t(w) * size_t(h));
   flush();
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   SDL_SetRenderTarget(r_, copy);
   if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
   restoreTarget(target);
-  SDL_DestroyTexture(copy);
+  if (!asItIs) SDL_DestroyTexture(copy);
   return px;
 }
 

@@ -56,6 +56,9 @@ inline Uint32 fade(Uint32 a, Uint32 alpha) {
   return (t + (t >> 8)) >> 8;
 }
 
+// A pixel with its alpha faded.
+inline Uint32 fadePixel(Uint32 p, Uint8 alpha) { return (p & 0x00ffffff) | fade(p >> 24, alpha) << 24; }
+
 // Per sample of the fast path: the two weights, each repeated for the four channels of its pixel.
 struct Lanes {
   std::vector<int16_t> w;
@@ -77,7 +80,7 @@ void columnsPlain(const Uint32* row, int c0, const Axis& xs, const Lanes*, Uint3
   for (int i = 0; i < n; ++i) {
     const int k = xs.first[size_t(i)] - c0;
     Uint32 p = lerp(row[k], row[k + 1], xs.weight[size_t(i)]);
-    if (alpha < 255) p = (p & 0x00ffffff) | fade(p >> 24, alpha) << 24;
+    if (alpha < 255) p = fadePixel(p, alpha);
     out[i] = p;
   }
 }
@@ -158,10 +161,9 @@ struct Written {
 };
 struct Laid {
   Lay how;
-  void (*layRow)(Lay, const Uint32*, Uint32*, int);
   mutable std::vector<Uint32> row;
   Uint32* into(PixelsOut, int) const { return row.data(); }
-  void done(PixelsOut to, int y, int n) const { layRow(how, row.data(), to.px + size_t(y) * size_t(to.pitch), n); }
+  void done(PixelsOut to, int y, int n) const { lay(how, row.data(), to.px + size_t(y) * size_t(to.pitch), n); }
 };
 
 void layOnePlain(Lay how, Uint32 s, Uint32& d) {
@@ -247,7 +249,7 @@ void stretchLinear(const PixelsView& from, int dw, int dh, const SDL_Rect& part,
 }
 
 void stretchOnto(const PixelsView& from, int dw, int dh, const SDL_Rect& part, PixelsOut onto, Uint8 alpha, Lay how) {
-  const Laid laid{how, lay, std::vector<Uint32>(size_t(std::max(part.w, 0)))};
+  const Laid laid{how, std::vector<Uint32>(size_t(std::max(part.w, 0)))};
 #if defined(__SSE2__)
   stretchWith(from, dw, dh, part, onto, alpha, true, rowsFast, columnsFast, laid);
 #else
@@ -277,7 +279,7 @@ void turnInto(const PixelsView& from, const SDL_FPoint at[4], const SDL_FPoint u
 }
 
 void fadeInto(const Uint32* from, Uint32* to, size_t n, Uint8 alpha) {
-  for (size_t i = 0; i < n; ++i) to[i] = (from[i] & 0x00ffffff) | fade(from[i] >> 24, alpha) << 24;
+  for (size_t i = 0; i < n; ++i) to[i] = fadePixel(from[i], alpha);
 }
 
 }  // namespace pf

@@ -94,6 +94,13 @@ SheetOptions options() {
   return o;
 }
 
+// How far apart two pixels' colours are, in the channel where they differ most.
+int colourApart(Uint32 a, Uint32 b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)));
+  return most;
+}
+
 std::vector<Uint32> pixels(SDL_Surface* s) {
   auto* p = static_cast<Uint32*>(s->pixels);
   return std::vector<Uint32>(p, p + s->w * s->h);
@@ -268,10 +275,7 @@ TEST_F(RenderTest, PicturesShownScaledOrTurnedLookTheSameFromAPreparedCopy) {
     size_t drawn = 0, worst = 0;
     for (size_t i = 0; i < prepared.size(); ++i) {
       if (scaledBySdl[i] & 0x00ffffff) ++drawn;
-      for (int shift : {0, 8, 16}) {
-        int a = int(scaledBySdl[i] >> shift & 0xff), b = int(prepared[i] >> shift & 0xff);
-        worst = std::max(worst, size_t(std::abs(a - b)));
-      }
+      worst = std::max(worst, size_t(colourApart(scaledBySdl[i], prepared[i])));
     }
     EXPECT_GT(drawn, 50u) << c.label;
     EXPECT_LE(worst, 2u) << c.label;
@@ -416,8 +420,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
     int worst = 0;
     for (size_t i = 0; i < got.size(); ++i) {
       if (expected[i] != plain[i] || got[i] != plain[i]) ++drawn;
-      int most = 0;
-      for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
+      const int most = colourApart(expected[i], got[i]);
       worst = std::max(worst, most);
       if (most > 64) ++differ;
     }
@@ -456,8 +459,7 @@ TEST_F(RenderTest, ABackgroundLargerThanTheScreenLooksAsDrawnWhole) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(screen);
     int worst = 0;
-    for (size_t i = 0; i < got.size(); ++i)
-      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
+    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, colourApart(expected[i], got[i]));
     EXPECT_LE(worst, 2) << "alpha " << alpha;
   }
 }
@@ -502,9 +504,7 @@ TEST_F(RenderTest, ASmallTurnedPictureMuchLargerThanShownLooksAsSdlTurnsIt) {
     for (size_t i = 0; i < got.size(); ++i) {
       if (expected[i] == got[i]) continue;
       ++drawn;
-      int most = 0;
-      for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(expected[i] >> shift & 0xff) - int(got[i] >> shift & 0xff)));
-      if (most > 12) ++differ;
+      if (colourApart(expected[i], got[i]) > 12) ++differ;
     }
     // The edges may fall a pixel apart; the inside must shade alike.
     EXPECT_LT(differ, 200u) << "frame " << frame << ": " << differ << " pixels off by more than 12 levels";
