@@ -1,7 +1,9 @@
 #include "launch/app_launch.h"
 
 #include <algorithm>
+#include <istream>
 #include <ostream>
+#include <string>
 
 #include "launch/control_audio.h"
 #include "platform/engine.h"
@@ -49,15 +51,12 @@ void launch(const CommandLine& cl, double clockSeconds) {
 }
 
 bool answerControl(pf::HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
-  if (cmd == "audio") {
-    answerAudioCommand(host, out);
-    return true;
-  }
-  if (cmd == "state") {
-    out << appStateJson().dump() << "\n";
-    return true;
-  }
-  return false;
+  if (cmd != "audio" && cmd != "state") return false;
+  // Both take no words, as the protocol's own commands take none beyond those they name.
+  if (std::string more; args >> more) out << "error usage: " << cmd << "\n";
+  else if (cmd == "audio") answerAudioCommand(host, out);
+  else out << appStateJson().dump() << "\n";
+  return true;
 }
 
 }  // namespace shell

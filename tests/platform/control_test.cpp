@@ -53,3 +53,72 @@ TEST_F(ControlTest, RoundTrip) {
   EXPECT_DOUBLE_EQ(host->now(), 150);  // nothing after quit ran
   std::filesystem::remove(shot);
 }
+
+// Each line alone; its one answer.
+std::string answer(HeadlessHost& host, const std::string& line) {
+  std::istringstream in(line + "\n");
+  std::ostringstream out;
+  runControl(host, in, out);
+  return out.str();
+}
+
+TEST_F(ControlTest, NumbersMustBeWholeWordsWithinTheirRange) {
+  int touches = 0;
+  engine().input().addScreenListener([&](const TouchEvent&) {
+    ++touches;
+    return true;
+  });
+  const std::string ms = "from 0 to 3600000", at = "from -1000000 to 1000000";
+  struct Case {
+    const char* line;
+    std::string answer;
+  } refused[] = {
+      {"advance 10abc", "error usage: advance MS"},
+      {"advance 0x10", "error usage: advance MS"},
+      {"advance 10 20", "error usage: advance MS"},
+      {"advance", "error usage: advance MS"},
+      {"advance +5", "error usage: advance MS"},
+      {"advance nan", "error usage: advance MS"},
+      {"advance -1", "error out of range: MS -1, " + ms},
+      {"advance 3600000.5", "error out of range: MS 3600000.5, " + ms},
+      {"advance 1e21", "error out of range: MS 1e21, " + ms},
+      {"advance 1e400", "error out of range: MS 1e400, " + ms},
+      {"advance inf", "error out of range: MS inf, " + ms},
+      {"touch 1 began 10 10 5", "error usage: touch ID began|moved|ended|cancelled X Y"},
+      {"touch 1.5 began 10 10", "error usage: touch ID began|moved|ended|cancelled X Y"},
+      {"touch 1 hover 10 10", "error usage: touch ID began|moved|ended|cancelled X Y"},
+      {"touch 1 began 10 1O", "error usage: touch ID began|moved|ended|cancelled X Y"},
+      {"touch 0 began 10 10", "error out of range: ID 0, from 1 to 2147483647"},
+      {"touch 99999999999 began 10 10", "error out of range: ID 99999999999, from 1 to 2147483647"},
+      {"touch 1 began 1e7 10", "error out of range: X 1e7, " + at},
+      {"tap 10", "error usage: tap X Y"},
+      {"tap 10 10 10", "error usage: tap X Y"},
+      {"tap 10 -inf", "error out of range: Y -inf, " + at},
+      {"drag 0 0 10 10 100 7", "error usage: drag X0 Y0 X1 Y1 MS"},
+      {"drag 0 0 1e300 10 100", "error out of range: X1 1e300, " + at},
+      {"drag 0 0 10 10 1e21", "error out of range: MS 1e21, " + ms},
+      {"quit now", "error usage: quit"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(answer(*host, c.line), c.answer + "\n");
+  }
+  EXPECT_EQ(host->now(), 0) << "a refused command runs nothing";
+  EXPECT_EQ(touches, 0);
+
+  Case taken[] = {
+      {"advance 0", "ok 0"},
+      {"advance 0.5", "ok 0.5"},
+      {"advance 1e3", "ok 1000.5"},
+      {"advance 3600000", "ok 3601000.5"},
+      {"touch 7 began -10.5 2e2", "ok"},
+      {"touch 7 ended 1000000 -1000000", "ok"},
+      {"drag 0 0 10 10 0", "ok"},
+      {"quit", "ok"},
+  };
+  for (const Case& c : taken) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(answer(*host, c.line), c.answer + "\n");
+  }
+  EXPECT_EQ(touches, 5);
+}

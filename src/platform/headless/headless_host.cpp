@@ -18,6 +18,9 @@ constexpr double kEpsilon = 1e-6;
 }
 
 HeadlessHost::HeadlessHost(const ScreenSetup& s) {
+  // SDL would turn SIGTERM and SIGINT into quit events that nothing here reads, and the program would
+  // go on: they end it, as they end any program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!TTF_WasInit()) TTF_Init();
   engine_ = std::make_unique<Engine>();
   Display& d = engine_->display();

@@ -85,6 +85,15 @@ TEST_F(ControlCommandsTest, EveryDocumentedCommandIsAnsweredAndJsonAnswersDecode
   }
 }
 
+TEST_F(ControlCommandsTest, EveryDocumentedCommandRefusesAWordTooMany) {
+  for (const DocumentedCommand& c : documentedCommands()) {
+    if (c.usage.rfind("type ", 0) == 0) continue;  // its text is the rest of the line
+    std::string line = sampleLine(c.usage, documents() / "shot.png") + " 7";
+    SCOPED_TRACE(line);
+    EXPECT_EQ(run(line), "error usage: " + c.usage + "\n");
+  }
+}
+
 TEST_F(ControlCommandsTest, AudioAnswersTheWholeLogInOrderWithEachCallsDetails) {
   run("advance 600");
   nlohmann::json first = nlohmann::json::parse(run("audio"));
