@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(l10n.lang == "en" && l10n.strings == pf::Json::parse(kEnglish), "anything else gives English");
   }
 
-  fuzzing::Folders::put(folders.res() + "/data/lang_rt.json", pf::encodeJson(*l10n.strings));
+  std::optional<std::string> encoded = pf::encodeJson(*l10n.strings);
+  require(encoded.has_value(), "decoded texts encode");
+  fuzzing::Folders::put(folders.res() + "/data/lang_rt.json", *encoded);
   shell::L10nModule again;
   require(again.loadLanguage("rt", files) && again.strings == l10n.strings, "texts survive an encode and a load");
   return 0;

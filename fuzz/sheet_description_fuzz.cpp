@@ -76,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   checkShape(*d);
   require(d->picturePath() == "gfx/fuzz/sheet.png", "the picture sits beside the description");
-  std::optional<pf::Json> back = pf::decodeJson(pf::encodeJson(writeWithTheGenerator(*d)));
+  std::optional<std::string> encoded = pf::encodeJson(writeWithTheGenerator(*d));
+  require(encoded.has_value(), "the generator's description encodes");
+  std::optional<pf::Json> back = pf::decodeJson(*encoded);
   require(back.has_value(), "the encoded description decodes");
   auto again = shell::SheetDescription::fromJson("gfx.fuzz.sheet", *back, &why);
   require(again && sameFrames(again->getSheet(), d->getSheet()) && again->frameIndex() == d->frameIndex(),

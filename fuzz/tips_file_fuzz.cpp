@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(shell::tipOfTheDay(files, "zz", day) == "the default tip", "a language without a file gets the default");
 
   if (decoded && decoded->is_array()) {
-    fuzzing::Folders::put(folders.res() + "/data/Tips_rt.json", pf::encodeJson(*decoded));
+    std::optional<std::string> encoded = pf::encodeJson(*decoded);
+    require(encoded.has_value(), "a decoded list encodes");
+    fuzzing::Folders::put(folders.res() + "/data/Tips_rt.json", *encoded);
     for (int d : {int(day), day + 1, 1, 366})
       require(shell::tipOfTheDay(files, "rt", d) == expectedTip(decoded, d), "a list survives an encode and a load");
   }

@@ -70,12 +70,20 @@ void Serialization::upgrade(pf::Json& record) {
   saveUserData(&record);
 }
 
-void Serialization::saveUserData(const pf::Json* record) {
-  if (!record || !files_) return;
+bool Serialization::saveUserData(const pf::Json* record) {
+  if (!record || !files_) return false;
   std::string path = fullPath(pf::Folder::Documents, kFileName);
   pf::log("Saveto: " + path);
-  if (!files_->write(pf::Folder::Documents, kFileName, pf::encodeJson(*record)))
+  std::optional<std::string> text = pf::encodeJson(*record);
+  if (!text) {
+    pf::log("Unable to save file: " + path + ": the record nests too deeply");
+    return false;
+  }
+  if (!files_->write(pf::Folder::Documents, kFileName, *text)) {
     pf::log("Unable to save file: " + path);
+    return false;
+  }
+  return true;
 }
 
 void Serialization::remove() { pf::log("Serialization instance destroyed"); }

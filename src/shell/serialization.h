@@ -16,12 +16,12 @@ class Serialization {
   explicit Serialization(pf::FileSystem& files) : files_(&files) {}
 
   // The record, or nothing when neither file gave one. A record without "dataVersion" comes back
-  // upgraded and already written. A stored file that does not hold a JSON object is kept aside under
-  // a new name and the template read in its place.
+  // upgraded and already written. A stored file that does not hold a JSON object (or nests deeper than
+  // pf::kJsonDepthLimit) is kept aside under a new name and the template read in its place.
   std::optional<pf::Json> loadUserData();
-  // Replaces the stored file with the whole record; without a record it does nothing. A failed write
-  // leaves the old file whole.
-  void saveUserData(const pf::Json* record);
+  // Replaces the stored file with the whole record and says whether it did; without a record it does
+  // nothing. A failed write leaves the old file whole.
+  bool saveUserData(const pf::Json* record);
   void remove();
 
   static constexpr const char* kFileName = "userData.json";

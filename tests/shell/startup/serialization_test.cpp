@@ -108,6 +108,17 @@ TEST_F(SerializationTest, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(stored(), record) << "the next save tries again";
 }
 
+TEST_F(SerializationTest, ARecordNestedTooDeeplyToWriteLeavesTheOldFileWhole) {
+  const std::string old = R"({"dataVersion":"2.0","animalsProgress":5})";
+  docs.put("userData.json", old);
+  Json record = Json::parse(old);
+  Json* inner = &record["future"];
+  for (int i = 0; i < 100000; ++i) inner = &(*inner)["x"];
+  EXPECT_FALSE(data.saveUserData(&record));
+  EXPECT_EQ(docs.get("userData.json"), old);
+  EXPECT_EQ(console.lines.back(), "Unable to save file: " + storedPath() + ": the record nests too deeply");
+}
+
 TEST_F(SerializationTest, AnUnreadableStoredFileIsKeptAsideAndTheTemplateUsed) {
   res.put("data/userData.json", R"({"dataVersion": "2.0", "isMusic": true})");
   const std::vector<std::string> texts{"", R"({"isMusic": tr)", "[1, 2]", "42", "null", "\"text\""};
