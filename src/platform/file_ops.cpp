@@ -7,6 +7,26 @@
 
 namespace pf {
 
+bool PosixFileOps::readAll(const std::string& path, std::string& text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) text.append(buffer, size_t(n));
+    else if (n == 0) break;
+    else if (errno != EINTR) {
+      int err = errno;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
 std::FILE* PosixFileOps::open(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
 
 bool PosixFileOps::write(std::FILE* f, std::string_view data) {

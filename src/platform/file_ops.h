@@ -6,10 +6,13 @@
 
 namespace pf {
 
-// The low-level steps of an atomic write, one call each, so that a test can make any step fail.
+// The low-level steps of a whole-file read and of an atomic write, one call each, so that a test can
+// make any step fail.
 class FileOps {
  public:
   virtual ~FileOps() = default;
+  // The file's bytes into `text`. False, with errno saying why, when it cannot be opened or read.
+  virtual bool readAll(const std::string& path, std::string& text) = 0;
   // A new file for writing (truncated if it exists); nullptr on failure.
   virtual std::FILE* open(const std::string& path) = 0;
   virtual bool write(std::FILE* f, std::string_view data) = 0;
@@ -25,6 +28,7 @@ class FileOps {
 
 class PosixFileOps : public FileOps {
  public:
+  bool readAll(const std::string& path, std::string& text) override;
   std::FILE* open(const std::string& path) override;
   bool write(std::FILE* f, std::string_view data) override;
   bool flush(std::FILE* f) override;

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "platform/log.h"
 
@@ -41,17 +41,38 @@ FileSystem::~FileSystem() {
   std::filesystem::remove_all(documents_, ec);
 }
 
-std::optional<std::string> FileSystem::read(Folder f, const std::string& name) const {
+namespace {
+FileRead unreadable(std::string why) { return {FileRead::Outcome::Unreadable, "", std::move(why)}; }
+FileRead unreadable(int err) { return unreadable(std::error_code(err, std::generic_category()).message()); }
+}  // namespace
+
+FileRead FileSystem::readFile(Folder f, const std::string& name) const {
   auto p = path(f, name);
-  if (!p) return std::nullopt;
+  if (!p) return {};
   struct stat st {};
-  if (::stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(*p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  if (::stat(p->c_str(), &st) != 0) {
+    int err = errno;
+    struct stat link {};
+    bool named = ::lstat(p->c_str(), &link) == 0;
+    if (!named && (err == ENOENT || err == ENOTDIR)) return {};
+    // A link whose file is away (a card not in its slot) still holds the record's place.
+    return err == ENOENT ? unreadable("a link to a missing file") : unreadable(err);
+  }
+  if (S_ISDIR(st.st_mode)) return unreadable(EISDIR);
+  if (!S_ISREG(st.st_mode)) return unreadable("not a regular file");
+  FileRead r;
+  if (!ops_->readAll(*p, r.text)) {
+    int err = errno;
+    return err == ENOENT ? FileRead{} : unreadable(err);
+  }
+  r.outcome = FileRead::Outcome::Read;
+  return r;
+}
+
+std::optional<std::string> FileSystem::read(Folder f, const std::string& name) const {
+  FileRead r = readFile(f, name);
+  if (r.outcome != FileRead::Outcome::Read) return std::nullopt;
+  return std::move(r.text);
 }
 
 bool FileSystem::exists(Folder f, const std::string& name) const {
@@ -84,7 +105,7 @@ void FileSystem::removeLeftoverOfWrite(Folder f, const std::string& name) {
 
 bool FileSystem::write(Folder f, const std::string& name, const std::string& text) {
   auto target = path(f, name);
-  if (!target) return false;
+  if (!target || leftAlone_.count(*target)) return false;
   auto [dir, temp] = writePaths(*target);
 
   auto fail = [&](const char* step) {
@@ -110,12 +131,21 @@ bool FileSystem::write(Folder f, const std::string& name, const std::string& tex
 
 bool FileSystem::remove(Folder f, const std::string& name) {
   auto p = path(f, name);
-  return p && ops_->remove(*p);
+  return p && !leftAlone_.count(*p) && ops_->remove(*p);
 }
 
 bool FileSystem::rename(Folder f, const std::string& from, const std::string& to) {
   auto a = path(f, from), b = path(f, to);
-  return a && b && ops_->rename(*a, *b);
+  return a && b && !leftAlone_.count(*a) && !leftAlone_.count(*b) && ops_->rename(*a, *b);
+}
+
+void FileSystem::leaveAlone(Folder f, const std::string& name) {
+  if (auto p = path(f, name)) leftAlone_.insert(*p);
+}
+
+bool FileSystem::isLeftAlone(Folder f, const std::string& name) const {
+  auto p = path(f, name);
+  return p && leftAlone_.count(*p);
 }
 
 }  // namespace pf

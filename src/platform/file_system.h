@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/file_ops.h"
@@ -12,6 +13,15 @@ enum class Folder { Resources, Documents };
 // The folder joined with a name the app gives, or nothing (and a console line) for a name that would
 // leave the folder: empty, absolute, or with a ".." component.
 std::optional<std::string> joinInFolder(const std::string& folder, const std::string& name);
+
+// What reading a whole file found: its bytes, no file of the name, or a file that is there (a folder,
+// a link to nothing, ... included) but cannot be read.
+struct FileRead {
+  enum class Outcome { Read, Missing, Unreadable };
+  Outcome outcome = Outcome::Missing;
+  std::string text;  // the bytes, when read
+  std::string why;   // what stood in the way, when unreadable ("Permission denied", "Is a directory")
+};
 
 // Whole-file access to the packaged resources and the user's documents.
 class FileSystem {
@@ -32,6 +42,8 @@ class FileSystem {
     return joinInFolder(folder(f), name);
   }
 
+  FileRead readFile(Folder f, const std::string& name) const;
+  // The bytes, or nothing whether the file is missing or cannot be read.
   std::optional<std::string> read(Folder f, const std::string& name) const;
   bool exists(Folder f, const std::string& name) const;
   // Atomic and durable: a temporary file beside the target is written, synced and renamed over it, and
@@ -45,11 +57,18 @@ class FileSystem {
   // Replaces any file of the new name.
   bool rename(Folder f, const std::string& from, const std::string& to);
 
+  // From now on the name is neither written, renamed (either way) nor removed: those calls return false
+  // and do nothing. For a stored file that could not be read, which must not be replaced by a file
+  // made without it.
+  void leaveAlone(Folder f, const std::string& name);
+  bool isLeftAlone(Folder f, const std::string& name) const;
+
   void setFileOps(std::shared_ptr<FileOps> ops) { ops_ = std::move(ops); }
 
  private:
   std::string resources_, documents_;
   std::shared_ptr<FileOps> ops_;
+  std::set<std::string> leftAlone_;  // paths
   bool ownsDocuments_ = false;
   bool noFolders_ = false;
 };

@@ -47,7 +47,7 @@ void App::readUserData() {
   }
 }
 
-void App::saveUserData() {
+bool App::saveUserData() {
   if (!userData.is_object()) userData = pf::Json::object();
   userData["isMusic"] = isMusic;
   userData["isSound"] = isSound;
@@ -66,9 +66,9 @@ void App::saveUserData() {
   }
   if (!userDataFile) {
     pf::log("user data: saved before start-up, nothing written");
-    return;
+    return false;
   }
-  userDataFile->saveUserData(&userData);
+  return userDataFile->saveUserData(&userData);
 }
 
 void App::reset() {

@@ -34,8 +34,8 @@ struct App {
   // place or nothing done.
   void readUserData();
   // The four flags and the ten records into userData (an absent field removes its key), then the
-  // whole record to the file.
-  void saveUserData();
+  // whole record to the file; whether it was written.
+  bool saveUserData();
 
   // Back to the state before start-up, keeping the records where they are.
   void reset();

@@ -38,11 +38,18 @@ void Serialization::keepAside() {
 std::optional<pf::Json> Serialization::loadUserData() {
   if (!files_) return std::nullopt;
   files_->removeLeftoverOfWrite(pf::Folder::Documents, kFileName);
-  pf::log("LoadFrom: " + fullPath(pf::Folder::Documents, kFileName));
+  std::string path = fullPath(pf::Folder::Documents, kFileName);
+  pf::log("LoadFrom: " + path);
   std::optional<pf::Json> record;
-  if (std::optional<std::string> text = files_->read(pf::Folder::Documents, kFileName)) {
-    record = decodeRecord(*text, fullPath(pf::Folder::Documents, kFileName));
+  pf::FileRead stored = files_->readFile(pf::Folder::Documents, kFileName);
+  if (stored.outcome == pf::FileRead::Outcome::Read) {
+    record = decodeRecord(stored.text, path);
     if (!record) keepAside();
+  } else if (stored.outcome == pf::FileRead::Outcome::Unreadable) {
+    // It may hold a child's whole progress: this run plays without it rather than replace it.
+    files_->leaveAlone(pf::Folder::Documents, kFileName);
+    pf::log("user data: cannot read " + path + " (" + stored.why +
+            "); playing from the template, saving nothing over it until the next start");
   }
   if (!record) {
     pf::log("LoadFrom: " + fullPath(pf::Folder::Resources, kTemplateName));
@@ -71,7 +78,7 @@ void Serialization::upgrade(pf::Json& record) {
 }
 
 bool Serialization::saveUserData(const pf::Json* record) {
-  if (!record || !files_) return false;
+  if (!record || !files_ || files_->isLeftAlone(pf::Folder::Documents, kFileName)) return false;
   std::string path = fullPath(pf::Folder::Documents, kFileName);
   pf::log("Saveto: " + path);
   std::optional<std::string> text = pf::encodeJson(*record);

@@ -17,10 +17,12 @@ class Serialization {
 
   // The record, or nothing when neither file gave one. A record without "dataVersion" comes back
   // upgraded and already written. A stored file that does not hold a JSON object (or nests deeper than
-  // pf::kJsonDepthLimit) is kept aside under a new name and the template read in its place.
+  // pf::kJsonDepthLimit) is kept aside under a new name and the template read in its place. A stored
+  // file that is there but cannot be read gives the template too, and is left alone for as long as
+  // the file system lasts: no save of any instance replaces it.
   std::optional<pf::Json> loadUserData();
-  // Replaces the stored file with the whole record and says whether it did; without a record it does
-  // nothing. A failed write leaves the old file whole.
+  // Replaces the stored file with the whole record and says whether it did; without a record, or over
+  // a stored file that could not be read, it does nothing. A failed write leaves the old file whole.
   bool saveUserData(const pf::Json* record);
   void remove();
 

@@ -1,5 +1,6 @@
 #include "faulty_disk.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,14 @@ std::string FaultyDisk::nameIn(const std::string& path) const {
     return "";
   std::string name = path.substr(folder_.size() + 1);
   return name.find('/') == std::string::npos ? name : "";
+}
+
+bool FaultyDisk::readAll(const std::string& path, std::string& text) {
+  if (readError_ && !nameIn(path).empty()) {
+    errno = readError_;
+    return false;
+  }
+  return real_.readAll(path, text);
 }
 
 std::FILE* FaultyDisk::open(const std::string& path) {

@@ -37,6 +37,9 @@ class FaultyDisk : public pf::FileOps {
   void cutAt(int step) { cutAt_ = step; }
   // Every removal fails as well (the temporary file of a failed save stays behind).
   void failRemovals() { failRemovals_ = true; }
+  // Every read of a file in the folder fails with the error (EIO: a bad sector; EACCES). Reads are no
+  // steps: they change nothing on the disk.
+  void failReadsWith(int error) { readError_ = error; }
   int steps() const { return int(log_.size()); }
   // "open", "write", ... in the order they were called (a step cut or failed included).
   const std::vector<std::string>& stepLog() const { return log_; }
@@ -45,6 +48,7 @@ class FaultyDisk : public pf::FileOps {
   // Rewrites the folder as the disk would hold it after the loss.
   void restore(PowerLoss loss);
 
+  bool readAll(const std::string& path, std::string& text) override;
   std::FILE* open(const std::string& path) override;
   bool write(std::FILE* f, std::string_view data) override;
   bool flush(std::FILE* f) override;
@@ -77,6 +81,7 @@ class FaultyDisk : public pf::FileOps {
   int failAt_ = 0, cutAt_ = 0;
   bool lost_ = false;
   bool failRemovals_ = false;
+  int readError_ = 0;
 };
 
 }  // namespace harness

@@ -56,6 +56,7 @@ struct Plan {
 class SkippingOps : public pf::FileOps {
  public:
   SkippingOps(std::shared_ptr<pf::FileOps> inner, std::string skipped) : inner_(std::move(inner)), skip_(std::move(skipped)) {}
+  bool readAll(const std::string& p, std::string& text) override { return inner_->readAll(p, text); }
   std::FILE* open(const std::string& p) override { return inner_->open(p); }
   bool write(std::FILE* f, std::string_view d) override { return inner_->write(f, d); }
   bool flush(std::FILE* f) override { return inner_->flush(f); }

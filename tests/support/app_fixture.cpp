@@ -52,6 +52,7 @@ void AppFixture::start(const StartOptions& options) {
   ASSERT_TRUE(cl.error.empty()) << cl.error;
   host_ = std::make_unique<pf::HeadlessHost>(shell::screenSetupFor(cl.host));
   host_->attachServices(pf::makeRecordingServices(cl.host));
+  if (options.fileOps) host_->services().files->setFileOps(options.fileOps);
   shell::launch(cl, 0);
   ASSERT_TRUE(waitForScene("SceneMainMenu")) << "the menu did not come up";
   baseline_ = std::make_shared<harness::Running>(harness::runningNow(*host_));

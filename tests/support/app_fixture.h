@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display_object.h"
+#include "platform/file_ops.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/recording_advert_service.h"
 #include "platform/headless/recording_audio_service.h"
@@ -25,6 +26,8 @@ struct StartOptions {
   std::string edition = "FULL";    // or "ADS"
   std::string lang = "en";
   unsigned seed = 1;
+  // The file layer under the app's files from before start-up on (a faulty disk); the real one when null.
+  std::shared_ptr<pf::FileOps> fileOps;
 };
 
 // The real app, started as the program starts it, on a headless host over the generated resource tree

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <iostream>
 
 #include "platform/file_system.h"
 #include "platform/log.h"
@@ -16,7 +23,13 @@ class FaultyOps : public PosixFileOps {
  public:
   std::string failAt;
   bool crash = false;
+  int readError = 0;  // every read fails with it
 
+  bool readAll(const std::string& p, std::string& text) override {
+    if (!readError) return PosixFileOps::readAll(p, text);
+    errno = readError;
+    return false;
+  }
   std::FILE* open(const std::string& p) override { return hit("open") ? nullptr : PosixFileOps::open(p); }
   bool write(std::FILE* f, std::string_view d) override {
     // Half the text reaches the file before the failure, as with a full disk.
@@ -131,6 +144,75 @@ TEST_F(FilesTest, NamesThatLeaveTheFolderAreRefused) {
   }
   EXPECT_TRUE(files.write(Folder::Documents, "..notes", "x")) << "a name that only begins with dots stays inside";
   EXPECT_EQ(docs.get("..notes"), "x");
+}
+
+TEST_F(FilesTest, AReadTellsAMissingFileFromOneThatIsThereButCannotBeRead) {
+  using Outcome = FileRead::Outcome;
+  const std::string record = docs / "userData.json";
+  struct Case {
+    const char* what;
+    std::function<void()> lay;
+    Outcome outcome;
+    const char* why;
+    bool unprivileged = false;  // root reads it all the same
+  } cases[] = {
+      {"a readable file", [] {}, Outcome::Read, ""},
+      {"no file", [&] { std::filesystem::remove(record); }, Outcome::Missing, ""},
+      {"a folder in its place",
+       [&] {
+         std::filesystem::remove(record);
+         std::filesystem::create_directory(record);
+       },
+       Outcome::Unreadable, "Is a directory"},
+      {"a link to a missing file",
+       [&] {
+         std::filesystem::remove(record);
+         std::filesystem::create_symlink(docs / "away.json", record);
+       },
+       Outcome::Unreadable, "a link to a missing file"},
+      {"a named pipe",
+       [&] {
+         std::filesystem::remove(record);
+         ::mkfifo(record.c_str(), 0600);
+       },
+       Outcome::Unreadable, "not a regular file"},
+      {"a read error", [&] { ops->readError = EIO; }, Outcome::Unreadable, "Input/output error"},
+      {"a refused open", [&] { ops->readError = EACCES; }, Outcome::Unreadable, "Permission denied"},
+      {"mode 000", [&] { ::chmod(record.c_str(), 0); }, Outcome::Unreadable, "Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.unprivileged && ::geteuid() == 0) {
+      std::cout << "note: the row \"" << c.what << "\" is left out: root reads the file whatever its mode\n";
+      continue;
+    }
+    std::filesystem::remove_all(record);
+    docs.put("userData.json", oldText);
+    ops->readError = 0;
+    c.lay();
+    FileRead r = files.readFile(Folder::Documents, "userData.json");
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.why, c.why);
+    EXPECT_EQ(r.text, c.outcome == Outcome::Read ? oldText : "");
+    EXPECT_EQ(files.read(Folder::Documents, "userData.json").has_value(), c.outcome == Outcome::Read);
+  }
+  ::chmod(record.c_str(), 0600);
+}
+
+TEST_F(FilesTest, ANameLeftAloneIsNeitherWrittenRenamedNorRemoved) {
+  docs.put("other.json", "{}");
+  files.leaveAlone(Folder::Documents, "userData.json");
+  EXPECT_TRUE(files.isLeftAlone(Folder::Documents, "userData.json"));
+  EXPECT_FALSE(files.isLeftAlone(Folder::Documents, "other.json"));
+  EXPECT_FALSE(files.isLeftAlone(Folder::Resources, "userData.json"));
+  EXPECT_FALSE(files.write(Folder::Documents, "userData.json", newText));
+  EXPECT_FALSE(files.rename(Folder::Documents, "other.json", "userData.json"));
+  EXPECT_FALSE(files.rename(Folder::Documents, "userData.json", "kept.json"));
+  EXPECT_FALSE(files.remove(Folder::Documents, "userData.json"));
+  EXPECT_EQ(docs.get("userData.json"), oldText);
+  EXPECT_EQ(docs.names(), (std::vector<std::string>{"other.json", "userData.json"}));
+  EXPECT_TRUE(files.write(Folder::Documents, "other.json", newText)) << "other names are written as before";
+  EXPECT_EQ(files.read(Folder::Documents, "userData.json"), oldText) << "and it is still read";
 }
 
 TEST_F(FilesTest, FoldersReadRemoveAndRename) {

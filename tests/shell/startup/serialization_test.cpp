@@ -119,7 +119,7 @@ TEST_F(SerializationTest, ARecordNestedTooDeeplyToWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(console.lines.back(), "Unable to save file: " + storedPath() + ": the record nests too deeply");
 }
 
-TEST_F(SerializationTest, AnUnreadableStoredFileIsKeptAsideAndTheTemplateUsed) {
+TEST_F(SerializationTest, AStoredFileThatDoesNotDecodeIsKeptAsideAndTheTemplateUsed) {
   res.put("data/userData.json", R"({"dataVersion": "2.0", "isMusic": true})");
   const std::vector<std::string> texts{"", R"({"isMusic": tr)", "[1, 2]", "42", "null", "\"text\""};
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -134,7 +134,7 @@ TEST_F(SerializationTest, AnUnreadableStoredFileIsKeptAsideAndTheTemplateUsed) {
   EXPECT_TRUE(console.has("READ template data"));
 }
 
-TEST_F(SerializationTest, AnUnreadableFileWithAnUnversionedTemplateIsReplacedByTheUpgrade) {
+TEST_F(SerializationTest, AFileThatDoesNotDecodeWithAnUnversionedTemplateIsReplacedByTheUpgrade) {
   res.put("data/userData.json", R"({"isMusic": true})");
   docs.put("userData.json", "{\"dataVersion\": \"2.0\", \"animalsPro");
   std::optional<Json> record = data.loadUserData();
