@@ -93,9 +93,11 @@ class SoundLevels : public DecodingTest {
 };
 
 // The sounds no General MIDI instrument or drum gives, which our own synthesis plays: a glide, water,
-// the tabla and the vehicles. Everything else comes from the soundfont.
-const std::set<std::string> kOwnSynthesis{"sweep", "splash", "tabla", "engine", "horn", "rotor",
-                                          "roar",  "jet",    "bikebell", "shipbell", "sonar"};
+// the tabla, the vehicles and the animals' calls. Everything else comes from the soundfont.
+const std::set<std::string> kOwnSynthesis{
+    "sweep", "splash", "tabla",  "engine", "horn",  "rotor",  "roar",  "jet",    "bikebell", "shipbell", "sonar",
+    "catroar", "grunt", "growl", "rasp",   "chirp", "purr",   "trunk", "hum",    "wheeze",   "bark",     "hoot",
+    "scream",  "breath", "snort", "hiss",  "snap"};
 
 // The groups' targets as a listener hears them side by side.
 static_assert(lv::kVoiceLufs - lv::kEffectLufs >= 1 && lv::kVoiceLufs - lv::kEffectLufs <= 6,
@@ -121,22 +123,13 @@ void checkInstruments(const std::string& key, const std::string& made) {
   EXPECT_GT(count, 0) << key << " has no record of how it was made";
 }
 
-// An animal's own call may stay with espeak-ng, whose phonemes and far pitches make the growls.
-bool isAnimalsCall(const std::string& path) {
-  return path.rfind("audio/animals/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "P.mp3";
-}
-
 TEST_F(SoundLevels, SpokenLinesAreFestivalsAtTheVoiceLevelAndLastAsLongAsTheirWords) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
   const auto rows = readTable("voices.tsv");
   ASSERT_GT(rows.size(), 100u);
   for (const auto& r : rows) {
-    const std::string made = madeBy(r.path);
-    if (!isAnimalsCall(r.path))
-      EXPECT_EQ(made, "festival voice_cmu_us_slt_arctic_hts") << r.path << " is not in the Festival voice";
-    else
-      EXPECT_FALSE(made.empty()) << r.path << " has no record of how it was made";
+    EXPECT_EQ(madeBy(r.path), "festival voice_cmu_us_slt_arctic_hts") << r.path << " is not in the Festival voice";
     DecodedClip c;
     if (!decode(r.path, c)) {
       ADD_FAILURE() << r.path << ": " << Mix_GetError();

@@ -73,6 +73,22 @@ const std::map<std::string, Instrument>& instruments() {
       {"bikebell", own(true, bikebell)},
       {"shipbell", own(true, shipbell)},
       {"sonar", own(true, sonar)},
+      {"catroar", own(true, catroar)},
+      {"grunt", own(true, grunt)},
+      {"growl", own(true, growl)},
+      {"rasp", own(true, rasp)},
+      {"chirp", own(true, chirp)},
+      {"purr", own(true, purr)},
+      {"trunk", own(true, trunk)},
+      {"hum", own(true, hum)},
+      {"wheeze", own(true, wheeze)},
+      {"bark", own(true, bark)},
+      {"hoot", own(true, hoot)},
+      {"scream", own(true, scream)},
+      {"breath", own(false, breath)},
+      {"snort", own(false, snort)},
+      {"hiss", own(false, hiss)},
+      {"snap", own(false, snap)},
   };
   return table;
 }

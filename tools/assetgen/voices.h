@@ -23,4 +23,23 @@ Voice bikebell(const Note& n);
 Voice shipbell(const Note& n);
 Voice sonar(const Note& n);
 
+// Animals' calls: the pitch is the voice's (for a purr, its clicks).
+Voice catroar(const Note& n);
+Voice grunt(const Note& n);
+Voice growl(const Note& n);
+Voice rasp(const Note& n);
+Voice chirp(const Note& n);
+Voice purr(const Note& n);
+Voice trunk(const Note& n);
+Voice hum(const Note& n);
+Voice wheeze(const Note& n);
+Voice bark(const Note& n);
+Voice hoot(const Note& n);
+Voice scream(const Note& n);
+// Unpitched.
+Voice breath(const Note& n);
+Voice snort(const Note& n);
+Voice hiss(const Note& n);
+Voice snap(const Note& n);
+
 }  // namespace assetgen::voices
