@@ -93,11 +93,12 @@ class SoundLevels : public DecodingTest {
 };
 
 // The sounds no General MIDI instrument or drum gives, which our own synthesis plays: a glide, water,
-// the tabla, the vehicles and the animals' calls. Everything else comes from the soundfont.
+// the tabla, a drawbar organ at its keys' pitch, the vehicles and the animals' calls. Everything else
+// comes from the soundfont.
 const std::set<std::string> kOwnSynthesis{
-    "sweep", "splash", "tabla",  "engine", "horn",  "rotor",  "roar",  "jet",    "bikebell", "shipbell", "sonar",
-    "catroar", "grunt", "growl", "rasp",   "chirp", "purr",   "trunk", "hum",    "wheeze",   "bark",     "hoot",
-    "scream",  "breath", "snort", "hiss",  "snap"};
+    "sweep",   "splash", "tabla", "organ", "engine", "diesel", "horn",  "rotor", "roar",   "jet",  "bikebell",
+    "shipbell", "sonar", "catroar", "grunt", "growl", "rasp",  "chirp", "purr",  "trunk",  "hum",  "wheeze",
+    "bark",    "hoot",   "scream", "breath", "snort", "hiss",  "snap"};
 
 // The groups' targets as a listener hears them side by side.
 static_assert(lv::kVoiceLufs - lv::kEffectLufs >= 1 && lv::kVoiceLufs - lv::kEffectLufs <= 6,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "assets/decoded_clip.h"
@@ -105,6 +106,120 @@ TEST_F(SoundSpectra, AnimalsCallsAreNoSpeechAndKeepSoundingToTheirEnd) {
     EXPECT_GT(flatness(c), 2.5 * typical) << rel << " has the tonal spectrum of a voice (a spoken line's: " << typical << ")";
     EXPECT_LE(longestGapSeconds(c), 0.1) << rel << " falls silent inside the call, as between spoken words";
   }
+}
+
+// A pitch of the sources ("C4", "F#3", "Bb5") in Hz.
+double noteHz(const std::string& pitch) {
+  static const std::map<char, int> steps{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+  int semis = steps.at(pitch.at(0));
+  std::size_t i = 1;
+  if (pitch.at(i) == '#') ++semis, ++i;
+  else if (pitch.at(i) == 'b') --semis, ++i;
+  const int midi = (std::stoi(pitch.substr(i)) + 1) * 12 + semis;
+  return 440 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+constexpr std::size_t kLong = 16384;
+
+// The power spectrum averaged over the whole clip, in bins of rate / kLong Hz.
+std::vector<double> averagedSpectrum(const DecodedClip& c) {
+  std::vector<double> sum(kLong / 2, 0);
+  for (std::size_t at = 0; at < c.s.size(); at += kLong / 2) {
+    const auto p = powerSpectrum(c.s, at, kLong);
+    for (std::size_t k = 0; k < p.size(); ++k) sum[k] += p[k];
+  }
+  return sum;
+}
+
+double strongestPartialHz(const DecodedClip& c) {
+  const auto sum = averagedSpectrum(c);
+  const std::size_t lo = 60 * kLong / static_cast<std::size_t>(c.rate), hi = 6000 * kLong / static_cast<std::size_t>(c.rate);
+  const std::size_t top = static_cast<std::size_t>(std::max_element(sum.begin() + static_cast<long>(lo), sum.begin() + static_cast<long>(hi)) - sum.begin());
+  // Between the bins, where a parabola through the peak and its neighbours has its top.
+  const double a = std::log(sum[top - 1] + 1e-30), b = std::log(sum[top] + 1e-30), d = std::log(sum[top + 1] + 1e-30);
+  const double shift = 0.5 * (a - d) / (a - 2 * b + d);
+  return (static_cast<double>(top) + shift) * c.rate / kLong;
+}
+
+// The rows of effects.tsv, as columns.
+std::vector<std::vector<std::string>> effectRows() {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream table(readFile(fs::path(LL_SOURCE_DIR) / "art" / "audio" / "effects.tsv"));
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    rows.emplace_back();
+    std::stringstream split(line);
+    for (std::string c; std::getline(split, c, '\t');) rows.back().push_back(c);
+  }
+  return rows;
+}
+
+// Drums keyed from the percussion channel sound at their own pitch, not their note's.
+const std::set<std::string> kDrumKit{"kick", "snare", "hat", "cymbal", "tom", "bongo"};
+
+TEST_F(SoundSpectra, InstrumentsSoundAtThePitchOfTheirScore) {
+  REQUIRE_RESOURCES();
+  ASSERT_TRUE(opened_) << Mix_GetError();
+  int checked = 0;
+  for (const auto& cols : effectRows()) {
+    if (cols.size() < 3 || cols[0].rfind("audio/music/", 0) != 0) continue;
+    // Each pitched note's range (a glide spans from its first pitch to its second).
+    std::vector<std::pair<double, double>> notes;
+    std::istringstream in(cols[2]);
+    for (std::string tok; in >> tok;) {
+      const std::size_t colon = tok.find(':'), at = tok.find('@');
+      const std::string instrument = colon < at ? tok.substr(0, colon) : cols[1];
+      const std::string pitch = tok.substr(colon < at ? colon + 1 : 0, at - (colon < at ? colon + 1 : 0));
+      if (kDrumKit.count(instrument) || pitch == "x") continue;
+      const std::size_t glide = pitch.find('>');
+      const double from = noteHz(pitch.substr(0, glide)), to = glide == std::string::npos ? from : noteHz(pitch.substr(glide + 1));
+      notes.push_back({std::min(from, to), std::max(from, to)});
+    }
+    if (notes.empty()) continue;
+    DecodedClip c;
+    if (!decode(cols[0], c)) {
+      ADD_FAILURE() << cols[0] << ": " << Mix_GetError();
+      continue;
+    }
+    ++checked;
+    // A note's first or second partial: a piano's low strings and a sitar's buzzing bridge carry
+    // the octave more strongly than the note itself; nothing sounds below its notes.
+    const double f = strongestPartialHz(c);
+    double nearest = 1e9;
+    for (const auto& [low, high] : notes)
+      for (double partial : {1.0, 2.0}) {
+        const double from = low * partial, to = high * partial;
+        nearest = std::min(nearest, f >= from && f <= to ? 0.0
+                                                         : std::min(std::fabs(12 * std::log2(f / from)),
+                                                                    std::fabs(12 * std::log2(f / to))));
+      }
+    EXPECT_LE(nearest, 1.0) << cols[0] << ": its strongest partial, " << f << " Hz, is " << nearest
+                            << " semitones from a note of its score or its octave";
+  }
+  EXPECT_GE(checked, 12);
+}
+
+// A vehicle heard by its engine: a real exhaust's bark, rasp and knock carry much of its sound above
+// 500 Hz, where a muffled hum carries almost nothing.
+TEST_F(SoundSpectra, EnginesAreNoMuffledHum) {
+  REQUIRE_RESOURCES();
+  ASSERT_TRUE(opened_) << Mix_GetError();
+  int checked = 0;
+  for (const auto& cols : effectRows()) {
+    if (cols.size() < 3 || (cols[1] != "engine" && cols[1] != "diesel")) continue;
+    DecodedClip c;
+    if (!decode(cols[0], c)) {
+      ADD_FAILURE() << cols[0] << ": " << Mix_GetError();
+      continue;
+    }
+    ++checked;
+    const auto p = averagedSpectrum(c);
+    const std::size_t split = 500 * kLong / static_cast<std::size_t>(c.rate);
+    double low = 0, high = 0;
+    for (std::size_t k = 1; k < p.size(); ++k) (k < split ? low : high) += p[k];
+    EXPECT_GE(high / (low + high), 0.25) << cols[0] << " is a muffled hum";
+  }
+  EXPECT_GE(checked, 2);
 }
 
 }  // namespace

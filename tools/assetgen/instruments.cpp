@@ -63,9 +63,11 @@ const std::map<std::string, Instrument>& instruments() {
       {"banjo", gm(105)},
       {"guitar", gm(25)},  // steel-string acoustic
       {"piano", gm(0)},
-      {"organ", gm(16)},   // drawbar organ
+      // The soundfont's drawbar organ sounds one and two octaves under its keys.
+      {"organ", own(true, organ)},
       {"xylophone", gm(13)},
       {"engine", own(true, engine)},
+      {"diesel", own(true, diesel)},
       {"horn", own(true, horn)},
       {"rotor", own(false, rotor)},
       {"roar", own(false, roar)},

@@ -8,13 +8,15 @@ namespace assetgen::voices {
 
 using Voice = std::vector<float>;
 
-// What the soundfont has no sound for: a glide, water, the tabla.
+// What the soundfont has no sound for: a glide, water, the tabla, a drawbar organ at its written pitch.
 Voice sweep(const Note& n);
 Voice splash(const Note& n);
 Voice tabla(const Note& n);
+Voice organ(const Note& n);
 
 // Vehicles.
 Voice engine(const Note& n);
+Voice diesel(const Note& n);
 Voice horn(const Note& n);
 Voice rotor(const Note& n);
 Voice roar(const Note& n);
