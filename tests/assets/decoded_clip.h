@@ -40,9 +40,16 @@ class DecodingTest : public ::testing::Test {
     const auto* p = reinterpret_cast<const Sint16*>(c->abuf);
     const std::size_t frames = c->alen / 2 / static_cast<std::size_t>(channels);
     clip.s.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) clip.s[i] = static_cast<float>(p[i * static_cast<std::size_t>(channels)] / 32768.0);
+    for (std::size_t i = 0; i < frames; ++i)
+      clip.s[i] = static_cast<float>(p[i * static_cast<std::size_t>(channels)] / 32768.0);
     Mix_FreeChunk(c);
     return format == AUDIO_S16SYS;
+  }
+  // Or records the failure, so that a loop over clips goes on to the next.
+  static bool decodeOrFail(const std::string& rel, DecodedClip& clip) {
+    if (decode(rel, clip)) return true;
+    ADD_FAILURE() << rel << ": " << Mix_GetError();
+    return false;
   }
   static bool opened_;
 };

@@ -103,7 +103,8 @@ const std::set<std::string> kOwnSynthesis{
 // The groups' targets as a listener hears them side by side.
 static_assert(lv::kVoiceLufs - lv::kEffectLufs >= 1 && lv::kVoiceLufs - lv::kEffectLufs <= 6,
               "effects sit a little under the voices");
-static_assert(std::fabs(lv::kPictureLufs - lv::kVoiceLufs) <= 2, "a picture's own sound is as loud as a voice, near enough");
+static_assert(lv::kPictureLufs - lv::kVoiceLufs <= 2 && lv::kVoiceLufs - lv::kPictureLufs <= 2,
+              "a picture's own sound is as loud as a voice, near enough");
 static_assert(lv::kVoiceLufs - lv::kThemeHeardLufs >= 2 && lv::kVoiceLufs - lv::kThemeHeardLufs <= 6,
               "the theme, as the app plays it, is heard a few LU under the voices");
 
@@ -132,10 +133,7 @@ TEST_F(SoundLevels, SpokenLinesAreFestivalsAtTheVoiceLevelAndLastAsLongAsTheirWo
   for (const auto& r : rows) {
     EXPECT_EQ(madeBy(r.path), "festival voice_cmu_us_slt_arctic_hts") << r.path << " is not in the Festival voice";
     DecodedClip c;
-    if (!decode(r.path, c)) {
-      ADD_FAILURE() << r.path << ": " << Mix_GetError();
-      continue;
-    }
+    if (!decodeOrFail(r.path, c)) continue;
     checkLevels(r.path, c, lv::targetLufs(lv::groupOf(r.path, true)), true);
     // A line cut short or padded out: against a generous pace of its letters.
     std::size_t letters = 0;
@@ -152,10 +150,7 @@ TEST_F(SoundLevels, EffectsAndPicturesSoundsAreAtTheirLevelsAndPlayTheirWholeSco
   ASSERT_GT(rows.size(), 20u);
   for (const auto& r : rows) {
     DecodedClip c;
-    if (!decode(r.path, c)) {
-      ADD_FAILURE() << r.path << ": " << Mix_GetError();
-      continue;
-    }
+    if (!decodeOrFail(r.path, c)) continue;
     checkInstruments(r.path, madeBy(r.path));
     checkLevels(r.path, c, lv::targetLufs(lv::groupOf(r.path, false)), true);
     // The trimmed start may take a few ms off the first note's lead-in, not the notes themselves.

@@ -99,11 +99,9 @@ TEST_F(SoundSpectra, AnimalsCallsAreNoSpeechAndKeepSoundingToTheirEnd) {
   ASSERT_EQ(calls.size(), 15u);
   for (const auto& [name, rel] : calls) {
     DecodedClip c;
-    if (!decode(rel, c)) {
-      ADD_FAILURE() << rel << ": " << Mix_GetError();
-      continue;
-    }
-    EXPECT_GT(flatness(c), 2.5 * typical) << rel << " has the tonal spectrum of a voice (a spoken line's: " << typical << ")";
+    if (!decodeOrFail(rel, c)) continue;
+    EXPECT_GT(flatness(c), 2.5 * typical)
+        << rel << " has the tonal spectrum of a voice (a spoken line's: " << typical << ")";
     EXPECT_LE(longestGapSeconds(c), 0.1) << rel << " falls silent inside the call, as between spoken words";
   }
 }
@@ -113,8 +111,10 @@ double noteHz(const std::string& pitch) {
   static const std::map<char, int> steps{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
   int semis = steps.at(pitch.at(0));
   std::size_t i = 1;
-  if (pitch.at(i) == '#') ++semis, ++i;
-  else if (pitch.at(i) == 'b') --semis, ++i;
+  if (pitch.at(i) == '#')
+    ++semis, ++i;
+  else if (pitch.at(i) == 'b')
+    --semis, ++i;
   const int midi = (std::stoi(pitch.substr(i)) + 1) * 12 + semis;
   return 440 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -133,8 +133,10 @@ std::vector<double> averagedSpectrum(const DecodedClip& c) {
 
 double strongestPartialHz(const DecodedClip& c) {
   const auto sum = averagedSpectrum(c);
-  const std::size_t lo = 60 * kLong / static_cast<std::size_t>(c.rate), hi = 6000 * kLong / static_cast<std::size_t>(c.rate);
-  const std::size_t top = static_cast<std::size_t>(std::max_element(sum.begin() + static_cast<long>(lo), sum.begin() + static_cast<long>(hi)) - sum.begin());
+  const std::size_t lo = 60 * kLong / static_cast<std::size_t>(c.rate),
+                    hi = 6000 * kLong / static_cast<std::size_t>(c.rate);
+  const std::size_t top = static_cast<std::size_t>(
+      std::max_element(sum.begin() + static_cast<long>(lo), sum.begin() + static_cast<long>(hi)) - sum.begin());
   // Between the bins, where a parabola through the peak and its neighbours has its top.
   const double a = std::log(sum[top - 1] + 1e-30), b = std::log(sum[top] + 1e-30), d = std::log(sum[top + 1] + 1e-30);
   const double shift = 0.5 * (a - d) / (a - 2 * b + d);
@@ -172,15 +174,13 @@ TEST_F(SoundSpectra, InstrumentsSoundAtThePitchOfTheirScore) {
       const std::string pitch = tok.substr(colon < at ? colon + 1 : 0, at - (colon < at ? colon + 1 : 0));
       if (kDrumKit.count(instrument) || pitch == "x") continue;
       const std::size_t glide = pitch.find('>');
-      const double from = noteHz(pitch.substr(0, glide)), to = glide == std::string::npos ? from : noteHz(pitch.substr(glide + 1));
+      const double from = noteHz(pitch.substr(0, glide)),
+                   to = glide == std::string::npos ? from : noteHz(pitch.substr(glide + 1));
       notes.push_back({std::min(from, to), std::max(from, to)});
     }
     if (notes.empty()) continue;
     DecodedClip c;
-    if (!decode(cols[0], c)) {
-      ADD_FAILURE() << cols[0] << ": " << Mix_GetError();
-      continue;
-    }
+    if (!decodeOrFail(cols[0], c)) continue;
     ++checked;
     // A note's first or second partial: a piano's low strings and a sitar's buzzing bridge carry
     // the octave more strongly than the note itself; nothing sounds below its notes.
@@ -208,10 +208,7 @@ TEST_F(SoundSpectra, EnginesAreNoMuffledHum) {
   for (const auto& cols : effectRows()) {
     if (cols.size() < 3 || (cols[1] != "engine" && cols[1] != "diesel")) continue;
     DecodedClip c;
-    if (!decode(cols[0], c)) {
-      ADD_FAILURE() << cols[0] << ": " << Mix_GetError();
-      continue;
-    }
+    if (!decodeOrFail(cols[0], c)) continue;
     ++checked;
     const auto p = averagedSpectrum(c);
     const std::size_t split = 500 * kLong / static_cast<std::size_t>(c.rate);

@@ -100,7 +100,8 @@ Voice call(const Note& n, const Call& c) {
 }
 
 // A big cat's tract, some 30 cm: formants about 580 Hz apart, the mouth open wide ("a") at first.
-const std::vector<Formant> kOpenCat{{650, 330, 220, 1}, {1150, 780, 260, 0.7}, {2100, 1500, 350, 0.35}, {3000, 2400, 500, 0.2}};
+const std::vector<Formant> kOpenCat{
+    {650, 330, 220, 1}, {1150, 780, 260, 0.7}, {2100, 1500, 350, 0.35}, {3000, 2400, 500, 0.2}};
 
 }  // namespace
 
@@ -117,7 +118,8 @@ Voice catroar(const Note& n) {
 // A short exhaled grunt from deep in the chest: a lion's closing grunts, a hippo's honk, a jaguar's
 // saw strokes.
 Voice grunt(const Note& n) {
-  static const Call c{.formants = {{550, 400, 250, 1}, {1100, 900, 300, 0.7}, {2000, 1800, 450, 0.45}, {3000, 2800, 600, 0.25}},
+  static const Call c{.formants = {{550, 400, 250, 1}, {1100, 900, 300, 0.7},
+                                   {2000, 1800, 450, 0.45}, {3000, 2800, 600, 0.25}},
                       .arch = 2, .wobble = 0.6, .peakAt = 0.2, .endLevel = 0.2, .attack = 0.015, .release = 0.06,
                       .open = 0.35, .breath = 1, .direct = 0.25, .jitter = 0.12, .shimmer = 0.4, .sub = 0.45};
   return call(n, c);
@@ -125,7 +127,8 @@ Voice grunt(const Note& n) {
 
 // A growl: a low voice that rattles (pulses some twenty times a second), with subharmonics and noise.
 Voice growl(const Note& n) {
-  static const Call c{.formants = {{450, 420, 200, 1}, {950, 900, 260, 0.6}, {1800, 1700, 350, 0.3}, {2700, 2600, 500, 0.15}},
+  static const Call c{.formants = {{450, 420, 200, 1}, {950, 900, 260, 0.6},
+                                   {1800, 1700, 350, 0.3}, {2700, 2600, 500, 0.15}},
                       .wobble = 0.5, .peakAt = 0.6, .endLevel = 0.6, .attack = 0.1, .release = 0.15, .open = 0.5,
                       .breath = 1.6, .direct = 0.3, .jitter = 0.1, .shimmer = 0.4, .sub = 0.5, .pulseRate = 18,
                       .pulseDepth = 0.8, .band = 0.3, .bandCentre = 1500, .bandWidth = 2500};
@@ -143,7 +146,8 @@ Voice rasp(const Note& n) {
 // Breathing in or out: noise through an open throat. Between the parts of a call, as real calls have.
 Voice breath(const Note& n) {
   static const Call c{.formants = {{500, 450, 300, 1}, {1100, 1000, 400, 0.45}, {2200, 2000, 600, 0.2}},
-                      .peakAt = 0.5, .endLevel = 0.4, .attack = 0.05, .release = 0.05, .voice = 0, .breath = 0.5, .direct = 0.02};
+                      .peakAt = 0.5, .endLevel = 0.4, .attack = 0.05, .release = 0.05, .voice = 0, .breath = 0.5,
+                      .direct = 0.02};
   return call(n, c);
 }
 
@@ -174,7 +178,8 @@ Voice chirp(const Note& n) {
 
 // A purr: the larynx clicking some 25 times a second (the note's pitch), in the breath out and in.
 Voice purr(const Note& n) {
-  static const Call c{.formants = {{350, 320, 250, 1}, {900, 850, 400, 0.7}, {1800, 1700, 600, 0.5}, {2800, 2700, 800, 0.3}},
+  static const Call c{.formants = {{350, 320, 250, 1}, {900, 850, 400, 0.7},
+                                   {1800, 1700, 600, 0.5}, {2800, 2700, 800, 0.3}},
                       .wobble = 0.5, .peakAt = 0.5, .endLevel = 0.6, .attack = 0.1, .release = 0.1, .open = 0.12,
                       .breath = 2, .direct = 0.4, .jitter = 0.08, .shimmer = 0.25};
   return call(n, c);
@@ -183,9 +188,11 @@ Voice purr(const Note& n) {
 // An elephant's trumpet: air blared through the trunk, the pulses steepened into a brassy buzz,
 // wavering and rough.
 Voice trunk(const Note& n) {
-  static const Call c{.formants = {{700, 650, 500, 0.5}, {1400, 1300, 700, 1}, {2600, 2500, 900, 1.2}, {4200, 4000, 1500, 1}},
+  static const Call c{.formants = {{700, 650, 500, 0.5}, {1400, 1300, 700, 1},
+                                   {2600, 2500, 900, 1.2}, {4200, 4000, 1500, 1}},
                       .arch = 2, .wobble = 2, .peakAt = 0.15, .endLevel = 0.45, .attack = 0.03, .release = 0.12,
-                      .open = 0.25, .drive = 10, .breath = 0.35, .direct = 0.6, .jitter = 0.05, .shimmer = 0.25, .sub = 0.3};
+                      .open = 0.25, .drive = 10, .breath = 0.35, .direct = 0.6, .jitter = 0.05, .shimmer = 0.25,
+                      .sub = 0.3};
   return call(n, c);
 }
 

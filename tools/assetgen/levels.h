@@ -16,7 +16,7 @@ constexpr double kPictureLufs = -18;  // a picture's own sound (a call, an instr
 // The app plays the theme at half volume, under speech: it sits a few LU under the voices as heard.
 constexpr double kThemeVolume = 0.5;
 constexpr double kThemeHeardLufs = -22;
-constexpr double kThemeLufs = kThemeHeardLufs - 20 * -0.30102999566398120;  // -20 log10(0.5)
+constexpr double kThemeLufs = kThemeHeardLufs + 6.02;  // 20 log10(1 / kThemeVolume)
 constexpr double kWindowLu = 1;
 // No clip's true peak rises above this once encoded; the generator limits lower for the encoder.
 constexpr double kPeakCeilingDb = -1;
@@ -27,7 +27,7 @@ constexpr double kMarginSeconds = 0.03;
 // What counts as sound when trimming: within 40 dB of the clip's peak.
 constexpr double kTrimBelowPeakDb = -40;
 
-enum class Group { Voice, Effect, Picture, Theme };
+enum class Group { Voice, Effect, Picture };
 
 // A picture's own sound is named after its picture with "P" appended, in a picture game's folder.
 inline bool isPicturesOwnSound(const std::string& path) {
@@ -47,7 +47,6 @@ inline double targetLufs(Group g) {
     case Group::Voice: return kVoiceLufs;
     case Group::Effect: return kEffectLufs;
     case Group::Picture: return kPictureLufs;
-    case Group::Theme: return kThemeLufs;
   }
   return kVoiceLufs;
 }

@@ -67,7 +67,8 @@ void encodeLevelled(std::vector<float>& buf, int rate, double targetLufs, bool l
   level(buf, rate, aim, loop, ceiling);
   for (int pass = 0;; ++pass) {
     writeWav(wav, buf, rate);
-    if (runProgram({"lame", "--quiet", "--noreplaygain", "-b", bitrate, "-m", "m", wav.string(), partial.string()}) != 0)
+    if (runProgram({"lame", "--quiet", "--noreplaygain", "-b", bitrate, "-m", "m", wav.string(), partial.string()}) !=
+        0)
       throw std::runtime_error("lame failed on " + wav.string());
     if (runProgram({"lame", "--quiet", "--decode", partial.string(), heard.string()}) != 0)
       throw std::runtime_error("lame could not decode " + partial.string());
