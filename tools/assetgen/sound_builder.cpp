@@ -213,7 +213,7 @@ SoundSummary buildVoices(const fs::path& table, const fs::path& out, const Cache
   // The levels are part of what a line is made of: changing them speaks every line again.
   auto recipe = [](const Row& r) {
     return "r128 " + std::to_string(levels::targetLufs(levels::groupOf(r.cols[0], true))) + " " +
-           std::to_string(levels::kMarginSeconds) + " " + std::to_string(levels::kLimitDb) + "/lame-64k";
+           std::to_string(levels::kMarginSeconds) + " " + std::to_string(levels::kLimitDb) + "/lame-64k, heard again";
   };
   struct Job {
     const Row* row;
