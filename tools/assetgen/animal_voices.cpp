@@ -200,7 +200,7 @@ Voice trunk(const Note& n) {
 Voice hum(const Note& n) {
   static const Call c{.formants = {{260, 250, 120, 1}, {1000, 1000, 300, 0.3}, {2200, 2200, 500, 0.2}},
                       .wobble = 0.4, .peakAt = 0.4, .endLevel = 0.6, .attack = 0.12, .release = 0.2, .open = 0.45,
-                      .breath = 0.6, .direct = 0.05, .jitter = 0.02, .shimmer = 0.1};
+                      .breath = 0.9, .direct = 0.05, .jitter = 0.02, .shimmer = 0.1};
   return call(n, c);
 }
 
