@@ -1,7 +1,5 @@
 // Every clip of the tree against its source row: how it was made, how loud it is, how much
 // silence it carries and whether it lasts as long as what it says or plays.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,7 +10,7 @@
 #include <sstream>
 
 #include "../../tools/assetgen/levels.h"
-#include "assets/resource_tree.h"
+#include "assets/decoded_clip.h"
 
 namespace assets_test {
 namespace {
@@ -64,64 +62,51 @@ double notesEnd(const std::string& notes) {
   return end;
 }
 
-struct Clip {
-  std::vector<Sint16> s;  // interleaved
-  int rate = 0, channels = 0;
-  double seconds() const { return static_cast<double>(s.size()) / channels / rate; }
-  // Seconds of silence before the first and after the last sound. Measured 10 dB under where the
-  // generator cuts: a slowly dying bell crosses a threshold some ms earlier or later once encoded.
-  std::pair<double, double> margins() const {
-    int peak = 0;
-    for (Sint16 v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    const double floor = peak * std::pow(10.0, (lv::kTrimBelowPeakDb - 10) / 20);
-    std::size_t first = 0, last = s.size();
-    while (first < s.size() && std::abs(s[first]) < floor) ++first;
-    while (last > first && std::abs(s[last - 1]) < floor) --last;
-    const double perSample = 1.0 / channels / rate;
-    return {static_cast<double>(first) * perSample, static_cast<double>(s.size() - last) * perSample};
-  }
-};
+// Seconds of silence before the first and after the last sound. Measured 10 dB under where the
+// generator cuts: a slowly dying bell crosses a threshold some ms earlier or later once encoded.
+std::pair<double, double> margins(const DecodedClip& c) {
+  float peak = 0;
+  for (float v : c.s) peak = std::max(peak, std::fabs(v));
+  const double floor = peak * std::pow(10.0, (lv::kTrimBelowPeakDb - 10) / 20);
+  std::size_t first = 0, last = c.s.size();
+  while (first < c.s.size() && std::fabs(c.s[first]) < floor) ++first;
+  while (last > first && std::fabs(c.s[last - 1]) < floor) --last;
+  return {static_cast<double>(first) / c.rate, static_cast<double>(c.s.size() - last) / c.rate};
+}
 
-class SoundLevels : public ::testing::Test {
+lv::Measure measured(const DecodedClip& c) { return lv::measure(c.s.data(), c.s.size(), c.rate); }
+
+class SoundLevels : public DecodingTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    opened_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-  }
-  static void TearDownTestSuite() {
-    if (opened_) Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  static bool load(const std::string& rel, Clip& clip) {
-    Mix_Chunk* c = Mix_LoadWAV((resources() / rel).c_str());
-    if (!c) return false;
-    Uint16 format = 0;
-    Mix_QuerySpec(&clip.rate, &format, &clip.channels);
-    const auto* p = reinterpret_cast<const Sint16*>(c->abuf);
-    clip.s.assign(p, p + c->alen / 2);
-    Mix_FreeChunk(c);
-    return format == AUDIO_S16SYS;
-  }
-  // Loudness in its window, peaks under the ceiling, and (not for a loop) short equal margins.
-  static void checkLevels(const std::string& rel, const Clip& c, double targetDb, bool trimmed) {
-    const double loud = lv::loudnessDb(c.s.data(), c.s.size(), c.rate * c.channels, 32768.0);
-    EXPECT_NEAR(loud, targetDb, lv::kWindowDb) << rel << " is not at its loudness";
-    EXPECT_LE(lv::peakDb(c.s.data(), c.s.size(), 32768.0), lv::kPeakCeilingDb) << rel << " peaks too high";
+  // Loudness in its window, the true peak under the ceiling, and (not for a loop) short margins.
+  static void checkLevels(const std::string& rel, const DecodedClip& c, double targetLufs, bool trimmed) {
+    const auto m = measured(c);
+    EXPECT_NEAR(m.lufs, targetLufs, lv::kWindowLu) << rel << " is not at its loudness";
+    EXPECT_LE(m.truePeakDb, lv::kPeakCeilingDb) << rel << " peaks too high";
     if (!trimmed) return;
     // The codec adds up to a frame (26 ms at 44.1 kHz, 36 at 32) and its delay (12 ms) of its own.
     constexpr double kCodec = 0.05;
-    const auto [lead, trail] = c.margins();
+    const auto [lead, trail] = margins(c);
     EXPECT_LE(lead, lv::kMarginSeconds + kCodec) << rel << " starts late";
     EXPECT_LE(trail, lv::kMarginSeconds + kCodec) << rel << " ends in silence";
   }
-  static bool opened_;
 };
-bool SoundLevels::opened_ = false;
 
 // The sounds no General MIDI instrument or drum gives, which our own synthesis plays: a glide, water,
-// the tabla and the vehicles. Everything else comes from the soundfont.
-const std::set<std::string> kOwnSynthesis{"sweep", "splash", "tabla", "engine", "horn", "rotor",
-                                          "roar",  "jet",    "bikebell", "shipbell", "sonar"};
+// the tabla, a drawbar organ at its keys' pitch, the vehicles and the animals' calls. Everything else
+// comes from the soundfont.
+const std::set<std::string> kOwnSynthesis{
+    "sweep",   "splash", "tabla", "organ", "engine", "diesel", "horn",  "rotor", "roar",   "jet",  "bikebell",
+    "shipbell", "sonar", "catroar", "grunt", "growl", "rasp",  "chirp", "purr",  "trunk",  "hum",  "wheeze",
+    "bark",    "hoot",   "scream", "breath", "snort", "hiss",  "snap"};
+
+// The groups' targets as a listener hears them side by side.
+static_assert(lv::kVoiceLufs - lv::kEffectLufs >= 1 && lv::kVoiceLufs - lv::kEffectLufs <= 6,
+              "effects sit a little under the voices");
+static_assert(lv::kPictureLufs - lv::kVoiceLufs <= 2 && lv::kVoiceLufs - lv::kPictureLufs <= 2,
+              "a picture's own sound is as loud as a voice, near enough");
+static_assert(lv::kVoiceLufs - lv::kThemeHeardLufs >= 2 && lv::kVoiceLufs - lv::kThemeHeardLufs <= 6,
+              "the theme, as the app plays it, is heard a few LU under the voices");
 
 // Every instrument of a clip's record is the soundfont's, or one of ours that the soundfont lacks.
 void checkInstruments(const std::string& key, const std::string& made) {
@@ -140,28 +125,16 @@ void checkInstruments(const std::string& key, const std::string& made) {
   EXPECT_GT(count, 0) << key << " has no record of how it was made";
 }
 
-// An animal's own call may stay with espeak-ng, whose phonemes and far pitches make the growls.
-bool isAnimalsCall(const std::string& path) {
-  return path.rfind("audio/animals/", 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == "P.mp3";
-}
-
 TEST_F(SoundLevels, SpokenLinesAreFestivalsAtTheVoiceLevelAndLastAsLongAsTheirWords) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
   const auto rows = readTable("voices.tsv");
   ASSERT_GT(rows.size(), 100u);
   for (const auto& r : rows) {
-    const std::string made = madeBy(r.path);
-    if (!isAnimalsCall(r.path))
-      EXPECT_EQ(made, "festival voice_cmu_us_slt_arctic_hts") << r.path << " is not in the Festival voice";
-    else
-      EXPECT_FALSE(made.empty()) << r.path << " has no record of how it was made";
-    Clip c;
-    if (!load(r.path, c)) {
-      ADD_FAILURE() << r.path << ": " << Mix_GetError();
-      continue;
-    }
-    checkLevels(r.path, c, lv::kVoiceDb, true);
+    EXPECT_EQ(madeBy(r.path), "festival voice_cmu_us_slt_arctic_hts") << r.path << " is not in the Festival voice";
+    DecodedClip c;
+    if (!decodeOrFail(r.path, c)) continue;
+    checkLevels(r.path, c, lv::targetLufs(lv::groupOf(r.path, true)), true);
     // A line cut short or padded out: against a generous pace of its letters.
     std::size_t letters = 0;
     for (char ch : r.cols.at(1)) letters += std::isalpha(static_cast<unsigned char>(ch)) ? 1 : 0;
@@ -170,29 +143,24 @@ TEST_F(SoundLevels, SpokenLinesAreFestivalsAtTheVoiceLevelAndLastAsLongAsTheirWo
   }
 }
 
-TEST_F(SoundLevels, EffectsAreFromTheSoundfontALittleBelowTheVoicesAndPlayTheirWholeScore) {
+TEST_F(SoundLevels, EffectsAndPicturesSoundsAreAtTheirLevelsAndPlayTheirWholeScore) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
-  static_assert(lv::kEffectDb < lv::kVoiceDb && lv::kVoiceDb - lv::kEffectDb <= 6);
   const auto rows = readTable("effects.tsv");
   ASSERT_GT(rows.size(), 20u);
   for (const auto& r : rows) {
-    Clip c;
-    if (!load(r.path, c)) {
-      ADD_FAILURE() << r.path << ": " << Mix_GetError();
-      continue;
-    }
+    DecodedClip c;
+    if (!decodeOrFail(r.path, c)) continue;
     checkInstruments(r.path, madeBy(r.path));
-    checkLevels(r.path, c, lv::kEffectDb, true);
+    checkLevels(r.path, c, lv::targetLufs(lv::groupOf(r.path, false)), true);
     // The trimmed start may take a few ms off the first note's lead-in, not the notes themselves.
     EXPECT_GE(c.seconds(), 0.8 * notesEnd(r.cols.at(2))) << r.path << " is cut short";
   }
 }
 
-TEST_F(SoundLevels, ThemeIsFromTheSoundfontQuieterThanTheVoicesAndLoopsOverItsWholeScore) {
+TEST_F(SoundLevels, ThemeIsFromTheSoundfontHeardUnderTheVoicesAndLoopsOverItsWholeScore) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
-  static_assert(lv::kThemeDb + lv::kWindowDb < lv::kVoiceDb - lv::kWindowDb);
   std::istringstream score(readFile(fs::path(LL_SOURCE_DIR) / "art" / "audio" / "theme.score"));
   std::string line, file;
   double tempo = 0;
@@ -213,10 +181,12 @@ TEST_F(SoundLevels, ThemeIsFromTheSoundfontQuieterThanTheVoicesAndLoopsOverItsWh
   }
   ASSERT_GT(tempo, 0);
   ASSERT_GT(bars, 0u);
-  Clip c;
-  ASSERT_TRUE(load(file, c)) << Mix_GetError();
+  DecodedClip c;
+  ASSERT_TRUE(decode(file, c)) << Mix_GetError();
   checkInstruments(file, madeBy("theme/" + fs::path(file).filename().string()));
-  checkLevels(file, c, lv::kThemeDb, false);
+  checkLevels(file, c, lv::kThemeLufs, false);
+  EXPECT_NEAR(measured(c).lufs + 20 * std::log10(lv::kThemeVolume), lv::kThemeHeardLufs, lv::kWindowLu)
+      << "the theme as the app plays it";
   const double expected = static_cast<double>(bars) * 4 * 60 / tempo;
   EXPECT_NEAR(c.seconds(), expected, 0.1) << file;
 }

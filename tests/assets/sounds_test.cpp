@@ -61,7 +61,7 @@ TEST_F(AssetSounds, PicturesOwnSoundsStartAtOnceAndAreCleanlyLoud) {
   REQUIRE_RESOURCES();
   ASSERT_TRUE(opened_) << Mix_GetError();
   ASSERT_EQ(format_, AUDIO_S16SYS);
-  for (const char* group : {"music", "vehicle"}) {
+  for (const char* group : {"music", "vehicle", "animal"}) {
     int checked = 0;
     for (const auto& [name, rel] : shell::soundPaths().tables.at(group)) {
       if (name.back() != 'P') continue;

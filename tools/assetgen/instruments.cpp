@@ -63,9 +63,11 @@ const std::map<std::string, Instrument>& instruments() {
       {"banjo", gm(105)},
       {"guitar", gm(25)},  // steel-string acoustic
       {"piano", gm(0)},
-      {"organ", gm(16)},   // drawbar organ
+      // The soundfont's drawbar organ sounds one and two octaves under its keys.
+      {"organ", own(true, organ)},
       {"xylophone", gm(13)},
       {"engine", own(true, engine)},
+      {"diesel", own(true, diesel)},
       {"horn", own(true, horn)},
       {"rotor", own(false, rotor)},
       {"roar", own(false, roar)},
@@ -73,6 +75,22 @@ const std::map<std::string, Instrument>& instruments() {
       {"bikebell", own(true, bikebell)},
       {"shipbell", own(true, shipbell)},
       {"sonar", own(true, sonar)},
+      {"catroar", own(true, catroar)},
+      {"grunt", own(true, grunt)},
+      {"growl", own(true, growl)},
+      {"rasp", own(true, rasp)},
+      {"chirp", own(true, chirp)},
+      {"purr", own(true, purr)},
+      {"trunk", own(true, trunk)},
+      {"hum", own(true, hum)},
+      {"wheeze", own(true, wheeze)},
+      {"bark", own(true, bark)},
+      {"hoot", own(true, hoot)},
+      {"scream", own(true, scream)},
+      {"breath", own(false, breath)},
+      {"snort", own(false, snort)},
+      {"hiss", own(false, hiss)},
+      {"snap", own(false, snap)},
   };
   return table;
 }

@@ -53,14 +53,37 @@ void requireTool(const std::string& name) {
   if (!programExists(name)) throw std::runtime_error(name + " is not installed (scripts/setup installs it)");
 }
 
-void encode(const fs::path& wav, const fs::path& mp3, const std::string& bitrate) {
+// Levels a clip, encodes it and measures what the encoder made of it: the encoder takes some loudness
+// away and lets peaks overshoot, so a clip off its target or over the ceiling is levelled again from
+// what was heard and encoded once more.
+void encodeLevelled(std::vector<float>& buf, int rate, double targetLufs, bool loop, const fs::path& wav,
+                    const fs::path& mp3, const std::string& bitrate) {
   fs::create_directories(mp3.parent_path());
-  fs::path partial = mp3;
+  fs::path partial = mp3, heard = wav;
   partial += ".part";
-  if (runProgram({"lame", "--quiet", "--noreplaygain", "-b", bitrate, "-m", "m", wav.string(), partial.string()}) != 0)
-    throw std::runtime_error("lame failed on " + wav.string());
+  heard += ".heard.wav";
+  double aim = targetLufs, ceiling = levels::kLimitDb;
+  if (!loop) trimSilence(buf, rate);
+  level(buf, rate, aim, loop, ceiling);
+  for (int pass = 0;; ++pass) {
+    writeWav(wav, buf, rate);
+    if (runProgram({"lame", "--quiet", "--noreplaygain", "-b", bitrate, "-m", "m", wav.string(), partial.string()}) !=
+        0)
+      throw std::runtime_error("lame failed on " + wav.string());
+    if (runProgram({"lame", "--quiet", "--decode", partial.string(), heard.string()}) != 0)
+      throw std::runtime_error("lame could not decode " + partial.string());
+    int heardRate = 0;
+    const auto decoded = readWav(heard, heardRate);
+    const auto m = levels::measure(decoded.data(), decoded.size(), heardRate);
+    const double miss = targetLufs - m.lufs, over = m.truePeakDb - (levels::kPeakCeilingDb - 0.3);
+    if ((std::fabs(miss) < 0.15 && over <= 0) || pass == 3) break;
+    aim += miss;
+    if (over > 0) ceiling -= over;
+    level(buf, rate, aim, loop, ceiling);
+  }
   fs::rename(partial, mp3);
   fs::remove(wav);
+  fs::remove(heard);
 }
 
 std::map<std::string, double> options(const std::string& text, const std::string& where) {
@@ -117,10 +140,8 @@ SoundSummary buildEffects(const fs::path& table, const fs::path& out, const Cach
       }
       addReverb(buf, opt["reverb"], false);
       fadeEdges(buf, 0.002, 0.02);
-      level(buf, kSampleRate, levels::kEffectDb, true);
-      fs::path wav = scratch / (hash + ".wav");
-      writeWav(wav, buf);
-      encode(wav, target, "96");
+      encodeLevelled(buf, kSampleRate, levels::targetLufs(levels::groupOf(r.cols[0], false)), false,
+                     scratch / (hash + ".wav"), target, "96");
       std::set<std::string> used;
       for (const auto& n : notes[i]) used.insert(n.instrument);
       cache.store(r.cols[0], hash, madeWithAll(used));
@@ -190,8 +211,10 @@ SoundSummary buildVoices(const fs::path& table, const fs::path& out, const Cache
   if (espeak) requireTool("espeak-ng");
   fs::create_directories(scratch);
   // The levels are part of what a line is made of: changing them speaks every line again.
-  const std::string recipe = "levels " + std::to_string(levels::kVoiceDb) + " " + std::to_string(levels::kMarginSeconds) +
-                             " " + std::to_string(levels::kLimitDb) + "/lame-64k";
+  auto recipe = [](const Row& r) {
+    return "r128 " + std::to_string(levels::targetLufs(levels::groupOf(r.cols[0], true))) + " " +
+           std::to_string(levels::kMarginSeconds) + " " + std::to_string(levels::kLimitDb) + "/lame-64k, heard again";
+  };
   struct Job {
     const Row* row;
     std::string hash;
@@ -201,7 +224,7 @@ SoundSummary buildVoices(const fs::path& table, const fs::path& out, const Cache
   int unchanged = 0;
   for (const auto& r : rows) {
     const bool fest = r.cols[2] == kFestivalVoice;
-    std::string hash = hex64(fnv1a(r.text + (fest ? kFestivalMethod : "espeak-ng") + recipe));
+    std::string hash = hex64(fnv1a(r.text + (fest ? kFestivalMethod : "espeak-ng") + recipe(r)));
     if (cache.fresh(r.cols[0], hash, {out / r.cols[0]})) {
       ++unchanged;
       continue;
@@ -233,12 +256,11 @@ SoundSummary buildVoices(const fs::path& table, const fs::path& out, const Cache
       int rate = 0;
       auto buf = readWav(j.wav, rate);
       try {
-        level(buf, rate, levels::kVoiceDb, true);
+        encodeLevelled(buf, rate, levels::targetLufs(levels::groupOf(j.row->cols[0], true)), false, j.wav,
+                       out / j.row->cols[0], "64");
       } catch (const std::runtime_error& e) {
         throw std::runtime_error(j.row->cols[0] + ": " + e.what());
       }
-      writeWav(j.wav, buf, rate);
-      encode(j.wav, out / j.row->cols[0], "64");
       cache.store(j.row->cols[0], j.hash, j.row->cols[2] == kFestivalVoice ? kFestivalMethod : "espeak-ng " + j.row->cols[2]);
     });
   runParallel(std::move(finish));
@@ -261,10 +283,7 @@ SoundSummary buildTheme(const fs::path& score, const fs::path& out, const Cache&
   soundfont::require();
   std::set<std::string> used;
   auto buf = renderScore(text, score.filename().string(), &used);
-  level(buf, kSampleRate, levels::kThemeDb, false);
-  fs::path wav = scratch / (hash + ".wav");
-  writeWav(wav, buf);
-  encode(wav, target, "128");
+  encodeLevelled(buf, kSampleRate, levels::kThemeLufs, true, scratch / (hash + ".wav"), target, "128");
   cache.store(key, hash, madeWithAll(used));
   return {1, 0};
 }

@@ -209,34 +209,39 @@ std::vector<float> readWav(const fs::path& p, int& rate) {
 namespace {
 
 // Holds every peak under `ceiling`: the gain falls at once before a peak (3 ms ahead, so the
-// dip is heard as loudness, not as a click) and recovers over some 50 ms.
-void limit(std::vector<float>& buf, int rate, double ceiling) {
-  const std::size_t n = buf.size(), ahead = static_cast<std::size_t>(0.003 * rate);
-  std::vector<float> need(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const float a = std::fabs(buf[i]);
-    need[i] = a > ceiling ? static_cast<float>(ceiling / a) : 1.f;
-  }
+// dip is heard as loudness, not as a click) and recovers over some 50 ms. In a loop the end runs on
+// into the start, so the gain joins at the seam.
+void limit(std::vector<float>& buf, int rate, double ceiling, bool loop) {
+  const long n = static_cast<long>(buf.size()), ahead = static_cast<long>(0.003 * rate);
+  if (n == 0) return;
+  auto need = [&](long i) {
+    if (loop) i = ((i % n) + n) % n;
+    else if (i < 0 || i >= n) return 1.f;
+    const float a = std::fabs(buf[static_cast<std::size_t>(i)]);
+    return a > ceiling ? static_cast<float>(ceiling / a) : 1.f;
+  };
   // The lowest need within ±ahead of each sample, by a sliding minimum.
-  std::vector<float> gain(n, 1.f);
-  std::deque<std::size_t> q;
-  for (std::size_t i = 0; i < n + ahead; ++i) {
-    if (i < n) {
-      while (!q.empty() && need[q.back()] >= need[i]) q.pop_back();
-      q.push_back(i);
-    }
-    if (i < ahead) continue;
-    const std::size_t at = i - ahead;
-    while (q.front() + ahead < at) q.pop_front();
-    gain[at] = need[q.front()];
+  std::vector<float> gain(static_cast<std::size_t>(n), 1.f);
+  std::deque<std::pair<long, float>> q;
+  for (long i = -ahead; i < n + ahead; ++i) {
+    const float v = need(i);
+    while (!q.empty() && q.back().second >= v) q.pop_back();
+    q.push_back({i, v});
+    const long at = i - ahead;
+    if (at < 0) continue;
+    while (q.front().first < at - ahead) q.pop_front();
+    gain[static_cast<std::size_t>(at)] = q.front().second;
   }
   const double release = 1 - std::exp(-1.0 / (0.05 * rate));
   double g = 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    g = std::min<double>(gain[i], g + (1 - g) * release);
-    buf[i] = static_cast<float>(buf[i] * g);
-  }
+  for (int pass = loop ? 2 : 1; pass > 0; --pass)
+    for (long i = 0; i < n; ++i) {
+      g = std::min<double>(gain[static_cast<std::size_t>(i)], g + (1 - g) * release);
+      if (pass == 1) buf[static_cast<std::size_t>(i)] = static_cast<float>(buf[static_cast<std::size_t>(i)] * g);
+    }
 }
+
+}  // namespace
 
 void trimSilence(std::vector<float>& buf, int rate) {
   float peak = 0;
@@ -256,20 +261,26 @@ void trimSilence(std::vector<float>& buf, int rate) {
   buf = std::move(kept);
 }
 
-}  // namespace
-
-void level(std::vector<float>& buf, int rate, double targetDb, bool trim) {
-  if (trim) trimSilence(buf, rate);
-  const double ceiling = std::pow(10.0, levels::kLimitDb / 20);
-  // Limiting takes some loudness away: measure again and make up for it a few times.
-  for (int pass = 0; pass < 6; ++pass) {
-    const double now = levels::loudnessDb(buf.data(), buf.size(), rate);
-    if (now <= -199) throw std::runtime_error("the clip is silent");
-    const double change = targetDb - now;
-    if (pass > 0 && std::fabs(change) < 0.2) break;
-    const float g = static_cast<float>(std::pow(10.0, change / 20));
-    for (float& s : buf) s *= g;
-    limit(buf, rate, ceiling);
+void level(std::vector<float>& buf, int rate, double targetLufs, bool loop, double ceilingDb) {
+  const std::vector<float> source = buf;
+  const double start = levels::measure(buf.data(), buf.size(), rate).lufs;
+  if (start <= -199) throw std::runtime_error("the clip is silent");
+  // Limiting takes loudness away, the more the louder: find the gain whose limited clip is at the
+  // target, by secant steps from the unlimited guess. A limited waveform can still peak higher
+  // between its samples than on them: then the limit comes down by as much.
+  double limitDb = ceilingDb, gainDb = targetLufs - start, lastGain = 0, lastLufs = start;
+  for (int pass = 0; pass < 10; ++pass) {
+    const float g = static_cast<float>(std::pow(10.0, gainDb / 20));
+    for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = source[i] * g;
+    limit(buf, rate, std::pow(10.0, limitDb / 20), loop);
+    const auto now = levels::measure(buf.data(), buf.size(), rate);
+    const double miss = targetLufs - now.lufs, over = now.truePeakDb - ceilingDb;
+    if (std::fabs(miss) < 0.1 && over < 0.05) break;
+    if (over >= 0.05) limitDb -= over;
+    const double slope = gainDb != lastGain ? (now.lufs - lastLufs) / (gainDb - lastGain) : 1;
+    lastGain = gainDb;
+    lastLufs = now.lufs;
+    gainDb += miss / std::clamp(slope, 0.2, 1.0);
   }
 }
 

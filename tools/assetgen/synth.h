@@ -26,9 +26,11 @@ void writeWav(const fs::path& p, const std::vector<float>& buf, int rate = kSamp
 // A 16-bit PCM WAV (what the speech synthesisers write), mixed down to mono; `rate` is set to its rate.
 std::vector<float> readWav(const fs::path& p, int& rate);
 
-// Brings a clip to its loudness (levels.h) with its peaks held under the limit; with `trim` its
-// leading and trailing silence is cut to the margin first.
-void level(std::vector<float>& buf, int rate, double targetDb, bool trim);
+// Cuts a clip's leading and trailing silence to the margin (levels.h).
+void trimSilence(std::vector<float>& buf, int rate);
+// Brings a clip to its loudness in LUFS (levels.h) with its true peak held under `ceilingDb`; a
+// `loop` is limited across its seam.
+void level(std::vector<float>& buf, int rate, double targetLufs, bool loop, double ceilingDb);
 
 // The theme's score: "tempo N" and tracks "name instrument volume | bar | bar ...".
 // `used`, when given, gathers the instruments it names.

@@ -7,31 +7,74 @@ namespace assetgen::voices {
 
 using namespace dsp;
 
-// An engine: a firing at the note's pitch (a glide revs it), each firing ringing the exhaust, with
-// the rumble of the running engine. Firings come a little unevenly, as a real engine's do.
+namespace {
+
+// An engine's firings at the note's pitch (a glide revs it), each a little early or late and of its
+// own strength, as a real engine's are; every other one weaker by `alternate`.
+class Firings {
+ public:
+  Firings(double jitter, double spread, double alternate) : jitter_(jitter), spread_(spread), alternate_(alternate) {}
+  // Advances one sample. A firing in it gives an impulse that, divided by a resonance's width, rings
+  // the resonance at about the firing's strength; else 0.
+  double step(const Note& n, double t, Noise& noise) {
+    cycle_ += glidePitch(n, t) * rate_ / kSampleRate;
+    since_ += 1.0 / kSampleRate;
+    if (cycle_ < 1) return 0;
+    cycle_ -= 1;
+    since_ = 0;
+    rate_ = 1 + jitter_ * noise.next();
+    strength_ = (++count_ % 2 ? 1.0 : alternate_) * (1 - spread_ + spread_ * std::fabs(noise.next()));
+    return strength_ * kSampleRate / kTwoPi;
+  }
+  double since() const { return since_; }
+  double strength() const { return strength_; }
+
+ private:
+  double jitter_, spread_, alternate_;
+  double cycle_ = 0, since_ = 1, rate_ = 1, strength_ = 1;
+  long count_ = 0;
+};
+
+}  // namespace
+
+// An engine: each firing a sharp blast of gas that rings the exhaust pipe and its overtones and rasps
+// through it as turbulent noise, the sound of a real exhaust reaching well above its firing rate.
 Voice engine(const Note& n) {
   Voice out = samples(n.dur + 0.1);
   Noise noise = noiseFor(n);
-  constexpr double kPipe = 130, kPipeWidth = 30, kCase = 420, kCaseWidth = 150;
-  Resonator pipe(kPipe, kPipeWidth), casing(kCase, kCaseWidth);
-  LowPass rumble1(200), rumble2(200), dc(15);
-  double cycle = 0, sinceFiring = 1, jitter = 1;
+  constexpr double kPipe = 130, kPipeWidth = 70, kOvertone = 420, kOvertoneWidth = 150;
+  constexpr double kShell = 1300, kShellWidth = 600, kMuffler = 2600, kMufflerWidth = 1000;
+  Resonator pipe(kPipe, kPipeWidth), overtone(kOvertone, kOvertoneWidth), shell(kShell, kShellWidth),
+      muffler(kMuffler, kMufflerWidth), rasp(2400, 2200);
+  LowPass dc(15);
+  Firings fire(0.04, 0.2, 1);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const double t = timeAt(i), white = noise.next();
-    cycle += glidePitch(n, t) * jitter / kSampleRate;
-    double firing = 0;
-    if (cycle >= 1) {
-      cycle -= 1;
-      sinceFiring = 0;
-      jitter = 1 + 0.04 * noise.next();
-      // An impulse this high rings each resonance at about unit amplitude.
-      firing = (0.8 + 0.2 * std::fabs(noise.next())) * kSampleRate / kTwoPi;
-    }
-    sinceFiring += 1.0 / kSampleRate;
-    const double pop = pipe(firing / kPipeWidth) + 0.5 * casing(firing / kCaseWidth);
-    const double rumble = rumble2(rumble1(white)) * (1 + 4 * std::exp(-sinceFiring / 0.008));
-    const double s = std::tanh(1.2 * (pop + rumble));
+    const double t = timeAt(i), white = noise.next(), firing = fire.step(n, t, noise);
+    const double ring = 0.6 * pipe(firing / kPipeWidth) + overtone(firing / kOvertoneWidth) +
+                        1.6 * shell(firing / kShellWidth) + muffler(firing / kMufflerWidth);
+    const double gas = rasp(white) * fire.strength() * (0.05 + 2.5 * std::exp(-fire.since() / 0.003));
+    const double s = std::tanh(1.5 * (ring + gas));
     out[i] = static_cast<float>((s - dc(s)) * attackRelease(t, n.dur, 0.04, 0.1) * 0.6);
+  }
+  return out;
+}
+
+// A diesel at work: slow, heavy firings, each a hard knock (the fuel lighting under pressure) and a
+// bark up the short upright exhaust, every other one a little weaker.
+Voice diesel(const Note& n) {
+  Voice out = samples(n.dur + 0.1);
+  Noise noise = noiseFor(n);
+  constexpr double kStack = 95, kStackWidth = 50, kBlock = 420, kBlockWidth = 200;
+  Resonator stack(kStack, kStackWidth), block(kBlock, kBlockWidth), knock(3200, 2400), bark(1100, 900);
+  LowPass dc(15);
+  Firings fire(0.05, 0.15, 0.7);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = timeAt(i), white = noise.next(), firing = fire.step(n, t, noise);
+    const double thump = stack(firing / kStackWidth) + 1.2 * block(firing / kBlockWidth);
+    const double clatter = knock(white) * 4 * std::exp(-fire.since() / 0.003) * fire.strength();
+    const double exhaust = bark(white) * fire.strength() * (0.2 + 2.5 * std::exp(-fire.since() / 0.012));
+    const double s = std::tanh(1.3 * (thump + clatter + exhaust));
+    out[i] = static_cast<float>((s - dc(s)) * attackRelease(t, n.dur, 0.05, 0.1) * 0.6);
   }
   return out;
 }
