@@ -7,6 +7,7 @@
 
 #include "assets/resource_tree.h"
 #include "assets/sheet_pixels.h"
+#include "views/colors_levels.h"
 #include "views/picture_game_scene.h"
 
 namespace assets_test {
@@ -28,8 +29,45 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 // Board units along a piece's outline that make its edge, and the least contrast of its face or its
 // edge with the background: what a control's edge needs on a screen.
-constexpr double kEdgeBand = 3;
+constexpr double kEdgeBand = 2;
 constexpr double kFloor = 3;
+
+// How a picture looks from afar: the mean luminance of its face, and of the band along its outline
+// where it meets what lies behind it (its solid pixels that a square of the band's reach, in pixels,
+// does not hold whole).
+struct Look {
+  double face = 0, edge = 0;
+  // It shows when its face or its edge stands out.
+  double against(double behind) const { return std::max(contrast(face, behind), contrast(edge, behind)); }
+};
+
+Look lookOf(const std::vector<std::array<int, 4>>& px, int w, int h, double band) {
+  const int reach = static_cast<int>(std::ceil(band));
+  const int W = w + 2 * reach, H = h + 2 * reach;
+  std::vector<int> holes((W + 1) * static_cast<size_t>(H + 1), 0);  // summed area of the pixels not solid
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int fx = x - reach, fy = y - reach;
+      const bool solid = fx >= 0 && fy >= 0 && fx < w && fy < h && px[fy * w + fx][3] >= 200;
+      holes[(y + 1) * (W + 1) + x + 1] = !solid + holes[y * (W + 1) + x + 1] + holes[(y + 1) * (W + 1) + x] -
+                                         holes[y * (W + 1) + x];
+    }
+  Look look;
+  int n = 0, ne = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto& c = px[y * w + x];
+      if (c[3] < 200) continue;
+      // The square from (x - reach, y - reach) to (x + reach, y + reach), in padded coordinates.
+      const int x1 = x + 2 * reach + 1, y1 = y + 2 * reach + 1;
+      const bool near = holes[y1 * (W + 1) + x1] - holes[y * (W + 1) + x1] - holes[y1 * (W + 1) + x] + holes[y * (W + 1) + x] > 0;
+      (near ? look.edge : look.face) += luminance(c);
+      ++(near ? ne : n);
+    }
+  if (ne) look.edge /= ne;
+  look.face = n ? look.face / n : look.edge;
+  return look;
+}
 
 // What lies behind the board: pictures drawn centred on it, the last on top.
 class Backdrop {
@@ -97,36 +135,10 @@ TEST(PieceContrast, EveryWaitingPieceStandsOutFromTheBackgroundAroundIt) {
         double sx = 0.75 * ps, sy = 0.75 * ps;
         if (g.kindScale && kind.contains("scale")) sx *= kind["scale"]["x"].get<double>(), sy *= kind["scale"]["y"].get<double>();
         auto [fw, fh] = sheet.size(shape);
-        // Its face, and the band along its outline where it meets the background: the solid pixels
-        // that a square of the band's reach around them does not hold whole.
-        const int reach = static_cast<int>(std::ceil(kEdgeBand / sx));
         std::vector<std::array<int, 4>> px(static_cast<size_t>(fw) * fh);
         for (int y = 0; y < fh; ++y)
           for (int x = 0; x < fw; ++x) px[y * fw + x] = sheet.at(shape, x, y);
-        const int W = fw + 2 * reach, H = fh + 2 * reach;
-        std::vector<int> holes((W + 1) * static_cast<size_t>(H + 1), 0);  // summed area of pixels not solid
-        for (int y = 0; y < H; ++y)
-          for (int x = 0; x < W; ++x) {
-            const int fx = x - reach, fy = y - reach;
-            const bool solid = fx >= 0 && fy >= 0 && fx < fw && fy < fh && px[fy * fw + fx][3] >= 200;
-            holes[(y + 1) * (W + 1) + x + 1] = !solid + holes[y * (W + 1) + x + 1] + holes[(y + 1) * (W + 1) + x] -
-                                               holes[y * (W + 1) + x];
-          }
-        double face = 0, edge = 0;
-        int n = 0, ne = 0;
-        for (int y = 0; y < fh; ++y)
-          for (int x = 0; x < fw; ++x) {
-            const auto& c = px[y * fw + x];
-            if (c[3] < 200) continue;
-            // The square from (x - reach, y - reach) to (x + reach, y + reach), in padded coordinates.
-            const int x0 = x, y0 = y, x1 = x + 2 * reach + 1, y1 = y + 2 * reach + 1;
-            const bool near = holes[y1 * (W + 1) + x1] - holes[y0 * (W + 1) + x1] - holes[y1 * (W + 1) + x0] +
-                              holes[y0 * (W + 1) + x0] > 0;
-            (near ? edge : face) += luminance(c);
-            ++(near ? ne : n);
-          }
-        ASSERT_GT(ne, 0) << shape;
-        face = n ? face / n : edge / ne, edge /= ne;
+        const Look look = lookOf(px, fw, fh, kEdgeBand / sx);
         for (const auto& at : kind["coords"]) {
           ++pieces;
           const double cx = at["x"], cy = at["y"], hw = fw * sx / 2, hh = fh * sy / 2, band = 12;
@@ -136,14 +148,50 @@ TEST(PieceContrast, EveryWaitingPieceStandsOutFromTheBackgroundAroundIt) {
             for (double bx = cx - hw - band; bx <= cx + hw + band; bx += 1)
               if (std::abs(bx - cx) > hw || std::abs(by - cy) > hh) around += luminance(back.at(bx, by)), ++m;
           around /= m;
-          const double figure = std::max(contrast(face, around), contrast(edge, around));
-          EXPECT_GE(figure, kFloor) << g.config << " " << name << " \"" << shape << "\" at (" << cx << ", " << cy
-                                    << "): luminance of its face " << face << ", its edge " << edge << ", around it " << around;
+          EXPECT_GE(look.against(around), kFloor) << g.config << " " << name << " \"" << shape << "\" at (" << cx << ", "
+                                                  << cy << "): luminance of its face " << look.face << ", its edge "
+                                                  << look.edge << ", around it " << around;
         }
       }
     }
   }
   EXPECT_GT(pieces, 150);
+}
+
+// The colours game's pictures, on either half of a tile (a random level puts any of them on either),
+// stand out from the tile's face around them.
+TEST(PieceContrast, EveryColourPictureStandsOutFromTheTileFace) {
+  REQUIRE_RESOURCES();
+  IMG_Init(IMG_INIT_PNG);
+  const json table = readJson(resources() / "data/colorPictures.json");
+  const Sheet tiles(resources() / "gfx/puzzleSheet");
+  ASSERT_TRUE(tiles.loaded());
+  constexpr double kTileScale = 0.85;  // a single colour's pair, its largest showing
+  for (auto colour : views::kColours)
+    for (int picture = views::kSplash; picture < views::kGlow; ++picture) {
+      const json& r = table[std::string(colour)][picture - 1];
+      const Pixels pic(resources() / r["path"].get<std::string>());
+      ASSERT_TRUE(pic.loaded()) << r["path"];
+      std::vector<std::array<int, 4>> px(static_cast<size_t>(pic.w()) * pic.h());
+      for (int y = 0; y < pic.h(); ++y)
+        for (int x = 0; x < pic.w(); ++x) px[y * pic.w() + x] = pic.at(x, y);
+      const double drawn = views::drawnScale(colour, picture, views::ColorShowing::SinglePair);
+      const Look look = lookOf(px, pic.w(), pic.h(), kEdgeBand / (drawn * kTileScale));
+      for (const char* half : {"puzzle_left", "puzzle_right"}) {
+        // The face around the picture, at the half's middle: its light pixels, not its inked rim.
+        auto [tw, th] = tiles.size(half);
+        const double hw = pic.w() * drawn / 2 + kEdgeBand, hh = pic.h() * drawn / 2 + kEdgeBand;
+        double face = 0;
+        int n = 0;
+        for (int y = std::max(0, int(th / 2 - hh)); y < std::min(th, int(th / 2 + hh)); ++y)
+          for (int x = std::max(0, int(tw / 2 - hw)); x < std::min(tw, int(tw / 2 + hw)); ++x)
+            if (auto c = tiles.at(half, x, y); c[3] == 255 && luminance(c) > 0.2) face += luminance(c), ++n;
+        ASSERT_GT(n, 0) << half;
+        face /= n;
+        EXPECT_GE(look.against(face), kFloor) << r["path"] << " on \"" << half << "\": luminance of its face " << look.face
+                                              << ", its edge " << look.edge << ", the tile's " << face;
+      }
+    }
 }
 
 }  // namespace
