@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "assets/picture_tables.h"
 #include "assets/resource_tree.h"
 #include "assets/sheet_pixels.h"
 
@@ -124,6 +125,41 @@ TEST(FrameEdges, NoDrawingRunsIntoItsFramesEdge) {
   EXPECT_GT(frames, 1000);
   for (const auto& sheet : kSheetsCutUntilRedrawn)
     EXPECT_TRUE(cut.count(sheet)) << sheet << " is whole now: take it off the list of sheets cut until redrawn";
+}
+
+// A picture of its own is cut to its drawing when it is a tile's item, and otherwise holds its whole
+// drawing inside its size, at both scales, as a sheet's frame does; but the backdrops that fill the
+// screen.
+TEST(FrameEdges, NoPictureOfAGivenSizeRunsIntoItsEdge) {
+  REQUIRE_RESOURCES();
+  IMG_Init(IMG_INIT_PNG);
+  std::set<std::string> items;
+  for (const auto& f : json::parse(kTilePictures)) items.insert(f.get<std::string>());
+  const std::set<std::string> backdrops = {
+      "gfx/animals/grass_background.png", "gfx/animals/jungle_background.png", "gfx/buy/wallpaper.png",
+      "gfx/more_apps/MirvaleXMarketing.png", "gfx/music/music_background.png"};
+  int pictures = 0;
+  for (const auto& rel : filesUnder("gfx", ".png")) {
+    const fs::path p = rel;
+    const std::string stem = p.stem().string();
+    if (stem.size() > 3 && stem.substr(stem.size() - 3) == "@2x") continue;
+    if (fs::exists(resources() / p.parent_path() / (stem + ".json")) || items.count(rel) || backdrops.count(rel)) continue;
+    // A tracing level's finished picture is the scene it is traced on, seen whole.
+    if (rel.rfind("gfx/tracing/", 0) == 0 && stem.size() > 3 && stem.substr(stem.size() - 3) == "Fit") continue;
+    ++pictures;
+    for (const std::string& file : {rel, (p.parent_path() / (stem + "@2x.png")).string()}) {
+      const Pixels pic(resources() / file);
+      ASSERT_TRUE(pic.loaded()) << file;
+      std::string shown;
+      auto check = [&](char side, int x, int y) {
+        if (pic.at(x, y)[3] >= kShows && shown.find(side) == std::string::npos) shown += side;
+      };
+      for (int x = 0; x < pic.w(); ++x) check('T', x, 0), check('B', x, pic.h() - 1);
+      for (int y = 0; y < pic.h(); ++y) check('L', 0, y), check('R', pic.w() - 1, y);
+      EXPECT_TRUE(shown.empty()) << file << " runs into its edge: " << shown;
+    }
+  }
+  EXPECT_GT(pictures, 100);
 }
 
 }  // namespace
