@@ -203,7 +203,7 @@ TEST(LetterSheets, OutlinesAndGlyphsShowARimAlongTheirWholeContour) {
     for (int scale : {1, 2}) {
       const Sheet sheet(resources() / ("gfx/letters/" + l + "Sheet"), scale);
       ASSERT_TRUE(sheet.loaded()) << l;
-      for (const std::string frame : {l + "0", l}) {
+      for (const std::string& frame : {l + "0", l}) {
         SCOPED_TRACE("\"" + frame + "\" @" + std::to_string(scale) + "x");
         auto [w, h] = sheet.size(frame);
         auto in = [&](int x, int y) { return sheet.at(frame, x, y)[3] >= 64; };

@@ -27,8 +27,8 @@ double luminance(const std::array<int, 4>& c) {
 
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-// Board units along a piece's outline that make its edge, and the least contrast of its face or its
-// edge with the background: what a control's edge needs on a screen.
+// Content units along a piece's or picture's outline that make its edge, and the least contrast of its
+// face or its edge with what lies behind it: what a control's edge needs on a screen.
 constexpr double kEdgeBand = 2;
 constexpr double kFloor = 3;
 
@@ -115,7 +115,7 @@ std::vector<Game> games() {
 
 // Every piece, where it waits for the child, stands out from what lies around it: its face and the
 // background in a band around it differ enough in luminance.
-TEST(PieceContrast, EveryWaitingPieceStandsOutFromTheBackgroundAroundIt) {
+TEST(Contrast, EveryWaitingPieceStandsOutFromTheBackgroundAroundIt) {
   REQUIRE_RESOURCES();
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   int pieces = 0;
@@ -160,7 +160,7 @@ TEST(PieceContrast, EveryWaitingPieceStandsOutFromTheBackgroundAroundIt) {
 
 // The colours game's pictures, on either half of a tile (a random level puts any of them on either),
 // stand out from the tile's face around them.
-TEST(PieceContrast, EveryColourPictureStandsOutFromTheTileFace) {
+TEST(Contrast, EveryColourPictureStandsOutFromTheTileFace) {
   REQUIRE_RESOURCES();
   IMG_Init(IMG_INIT_PNG);
   const json table = readJson(resources() / "data/colorPictures.json");
