@@ -324,7 +324,7 @@ void PictureGameScene::completePicture() {
   picture_->setScale(0.75 * s_);
   picture_->alpha = 1;
 
-  caption_ = pf::TextObject::create(e.text, "systemBold", 30);
+  caption_ = pf::TextObject::create(e.text, kCaptionFont, 30);
   caption_->name = "caption";
   caption_->setColor({0, 0, 0, 255});
   caption_->setReferencePoint(pf::RefPoint::CenterLeft);

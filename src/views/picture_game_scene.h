@@ -65,6 +65,8 @@ class PictureGameScene : public shell::GameScene {
   const std::shared_ptr<pf::ImageObject>& picture() const { return picture_; }
 
   static constexpr double kPulseHalfMs = 500;
+  // The caption is lettered as the app's other words for the child are.
+  static constexpr const char* kCaptionFont = "Biko";
   static constexpr double kCaptionAtMs = 500, kNameAtMs = 600, kEncourageAfterMs = 2000;
   static constexpr double kAutoCaptionAtMs = 500, kAutoCaptionStaysMs = 3500, kAutoNameAtMs = 1000,
                           kAutoClearAtMs = 4000, kAutoNextAtMs = 5000;

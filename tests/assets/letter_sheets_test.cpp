@@ -2,11 +2,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "assets/resource_tree.h"
+#include "assets/sheet_pixels.h"
 #include "shell/sheet_description.h"
 
 namespace assets_test {
@@ -113,14 +115,14 @@ TEST(LetterSheets, ATwoPieceLetterHasNoThirdPiece) {
   }
 }
 
-struct Pixels {
+struct AlphaPlane {
   int w = 0, h = 0;
   std::vector<std::uint8_t> a;  // alpha only: coverage is what the check compares
   std::uint8_t at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : a[y * w + x]; }
 };
 
-Pixels alphaOf(const fs::path& p) {
-  Pixels out;
+AlphaPlane alphaOf(const fs::path& p) {
+  AlphaPlane out;
   SDL_Surface* raw = IMG_Load(p.c_str());
   if (!raw) return out;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -145,7 +147,7 @@ TEST(LetterSheets, PiecesAtHomeMakeTheGlyph) {
     const std::string l(1, letter);
     SCOPED_TRACE("letter " + l);
     json d = sheetOf(letter);
-    Pixels atlas = alphaOf(resources() / ("gfx/letters/" + l + "Sheet@2x.png"));
+    AlphaPlane atlas = alphaOf(resources() / ("gfx/letters/" + l + "Sheet@2x.png"));
     ASSERT_EQ(atlas.w, d["sheet"]["sheetContentWidth"].get<int>() * 2);
     const Frame g = frameOf(d, l);
     const int W = g.w * 2, H = g.h * 2;
@@ -185,6 +187,53 @@ TEST(LetterSheets, PiecesAtHomeMakeTheGlyph) {
           ++wrong;
         }
       }
+  }
+}
+
+// The outline shows where the whole letter goes, and the glyph the whole letter: at both scales a
+// darker rim runs along every part of its contour, the straight sides of its strokes as much as their
+// round ends. The contour is where the letter's pixels meet what lies outside it, past the frame's edge
+// included, so a letter that runs into its frame there shows no rim.
+TEST(LetterSheets, OutlinesAndGlyphsShowARimAlongTheirWholeContour) {
+  REQUIRE_RESOURCES();
+  IMG_Init(IMG_INIT_PNG);
+  auto luma = [](const std::array<int, 4>& c) { return (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255; };
+  for (char letter : kLetters) {
+    const std::string l(1, letter);
+    for (int scale : {1, 2}) {
+      const Sheet sheet(resources() / ("gfx/letters/" + l + "Sheet"), scale);
+      ASSERT_TRUE(sheet.loaded()) << l;
+      for (const std::string& frame : {l + "0", l}) {
+        SCOPED_TRACE("\"" + frame + "\" @" + std::to_string(scale) + "x");
+        auto [w, h] = sheet.size(frame);
+        auto in = [&](int x, int y) { return sheet.at(frame, x, y)[3] >= 64; };
+        // The rim is the darker band: darker than most of the letter's face.
+        std::vector<double> faces;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (sheet.at(frame, x, y)[3] >= 64) faces.push_back(luma(sheet.at(frame, x, y)));
+        ASSERT_FALSE(faces.empty());
+        std::nth_element(faces.begin(), faces.begin() + faces.size() / 2, faces.end());
+        const double rim = 0.8 * faces[faces.size() / 2];
+        int contour = 0, bare = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            if (!in(x, y) || (in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1) && x > 0 && y > 0 && x < w - 1 &&
+                              y < h - 1))
+              continue;
+            ++contour;
+            bool dark = false;
+            for (int dy = -1; dy <= 1 && !dark; ++dy)
+              for (int dx = -1; dx <= 1 && !dark; ++dx) {
+                auto c = sheet.at(frame, x + dx, y + dy);
+                dark = c[3] >= 150 && luma(c) < rim;
+              }
+            if (!dark && ++bare <= 3) ADD_FAILURE() << "no rim at (" << x << ", " << y << ")";
+          }
+        EXPECT_GT(contour, 100);
+        EXPECT_EQ(bare, 0) << bare << " of " << contour << " contour pixels";
+      }
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "assets/picture_tables.h"
 #include "assets/resource_tree.h"
+#include "assets/sheet_pixels.h"
 
 namespace assets_test {
 namespace {
@@ -24,56 +25,6 @@ struct Game {
 const std::vector<Game> kPictureGames = {{"SceneAnimalsConfig", "animals"}, {"SceneMusicConfig", "music"},
                                          {"SceneVehiclesConfig", "vehicles"}, {"SceneSportsConfig", "sports"},
                                          {"SceneShapes2Config", "shapes2"},   {"TemplateShapes", "shapes"}};
-
-// A sheet's description and its decoded base picture; frames are read in untrimmed coordinates.
-class Sheet {
- public:
-  explicit Sheet(const fs::path& base) {
-    description_ = readJson(fs::path(base.string() + ".json"));
-    SDL_Surface* raw = IMG_Load((base.string() + ".png").c_str());
-    if (raw) {
-      pixels_.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0));
-      SDL_FreeSurface(raw);
-    }
-  }
-  bool loaded() const { return pixels_ != nullptr; }
-  const json& description() const { return description_; }
-  bool has(const std::string& name) const { return description_["frameIndex"].contains(name); }
-  const json& frame(const std::string& name) const {
-    return description_["sheet"]["frames"][description_["frameIndex"][name].get<int>() - 1];
-  }
-  // Untrimmed size of a frame.
-  std::pair<int, int> size(const std::string& name) const {
-    const json& f = frame(name);
-    return {f.value("sourceWidth", f["width"].get<int>()), f.value("sourceHeight", f["height"].get<int>())};
-  }
-  // RGBA of a frame's pixel in untrimmed coordinates; transparent outside what is stored.
-  std::array<int, 4> at(const std::string& name, int x, int y) const {
-    const Rect& f = rect(name);
-    x -= f.ox;
-    y -= f.oy;
-    if (x < 0 || y < 0 || x >= f.w || y >= f.h) return {0, 0, 0, 0};
-    const auto* p = static_cast<const uint8_t*>(pixels_->pixels) + (f.y + y) * pixels_->pitch + (f.x + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-  }
-
- private:
-  struct Rect {
-    int x, y, w, h, ox, oy;
-  };
-  const Rect& rect(const std::string& name) const {
-    auto it = rects_.find(name);
-    if (it != rects_.end()) return it->second;
-    const json& f = frame(name);
-    return rects_[name] = {f["x"], f["y"], f["width"], f["height"], f.value("sourceX", 0), f.value("sourceY", 0)};
-  }
-  mutable std::map<std::string, Rect> rects_;
-  json description_;
-  struct Free {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-  };
-  std::unique_ptr<SDL_Surface, Free> pixels_;
-};
 
 struct Picture {
   std::string game, folder, name;

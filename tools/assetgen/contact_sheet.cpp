@@ -110,11 +110,36 @@ void drawFrame(cairo_t* cr, const SheetView& s, const std::string& name, double 
 void writePictureContactSheet(const fs::path& resources, const std::string& config, const fs::path& target,
                               const std::vector<FontEntry>& fonts, const std::string& only) {
   using nlohmann::json;
-  static const std::map<std::string, std::string> folders = {
-      {"SceneAnimalsConfig", "animals"}, {"SceneMusicConfig", "music"}, {"SceneVehiclesConfig", "vehicles"},
-      {"SceneSportsConfig", "sports"},   {"SceneShapes2Config", "shapes2"}, {"TemplateShapes", "shapes"}};
-  auto folder = folders.find(config);
-  if (folder == folders.end()) throw std::runtime_error("no picture game has the configuration " + config);
+  // Each game's folder and what lies behind its board: its backdrop, drawn at the given width centred
+  // on the board, and the picture's own background (the entry's `bg` with the suffix, unless it is
+  // the game's default name).
+  struct Game {
+    std::string folder, backdrop;
+    double backdropW;
+    std::string defaultBg, bgSuffix;
+  };
+  static const std::map<std::string, Game> games = {
+      {"SceneAnimalsConfig", {"animals", "grass_background.png", 683, "animal", "_background.png"}},
+      {"SceneMusicConfig", {"music", "music_background.png", 683, "music", "_background.jpg"}},
+      {"SceneVehiclesConfig", {"vehicles", "sky_background.jpg", 683, "vehicle", "_background.jpg"}},
+      {"SceneSportsConfig", {"sports", "field_background.jpg", 683, "field", "_background.jpg"}},
+      {"SceneShapes2Config", {"shapes2", "shapesBG.jpg", 683, "shapes", "_background.jpg"}},
+      {"TemplateShapes", {"shapes", "shapesBG.jpg", 1366, "", ""}}};
+  auto game = games.find(config);
+  if (game == games.end()) throw std::runtime_error("no picture game has the configuration " + config);
+  const Game& g = game->second;
+  auto backdrop = [&](cairo_t* cr, const fs::path& file, double w) {
+    cairo_surface_t* pic = loadPicture(resources / "gfx" / g.folder / file);
+    if (!pic) return;
+    const double s = w / cairo_image_surface_get_width(pic);
+    cairo_save(cr);
+    cairo_translate(cr, 256 - w / 2, 192 - cairo_image_surface_get_height(pic) * s / 2);
+    cairo_scale(cr, s, s);
+    cairo_set_source_surface(cr, pic, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(pic);
+  };
   json all = json::parse(readText(resources / "data" / (config + ".json")));
   json entries = json::object();
   for (auto& [name, e] : all.items())
@@ -132,7 +157,7 @@ void writePictureContactSheet(const fs::path& resources, const std::string& conf
   for (auto& [name, e] : entries.items()) {
     const double top = gap + row++ * rowH;
     SheetView s;
-    const fs::path base = resources / "gfx" / folder->second / e["sheet"].get<std::string>();
+    const fs::path base = resources / "gfx" / g.folder / e["sheet"].get<std::string>();
     std::string label = name + " (" + e["sheet"].get<std::string>() + ")";
     try {
       json d = json::parse(readText(fs::path(base.string() + ".json")));
@@ -154,6 +179,8 @@ void writePictureContactSheet(const fs::path& resources, const std::string& conf
       cairo_clip(cr);
       cairo_translate(cr, left, top);
       cairo_scale(cr, b, b);
+      backdrop(cr, g.backdrop, g.backdropW);
+      if (e.contains("bg") && e["bg"] != g.defaultBg) backdrop(cr, e["bg"].get<std::string>() + g.bgSuffix, 683);
       const double mx = e["main"]["x"], my = e["main"]["y"];
       if (c <= 1) drawFrame(cr, s, e["main"]["image"], mx, my, 0.75 * ps, 0.75 * ps);
       if (c == 2) drawFrame(cr, s, "full", mx, my, 0.75 * ps, 0.75 * ps);

@@ -224,14 +224,16 @@ Built buildPicture(const GfxContext& ctx, const Job& job) {
   Built b;
   fs::path p = path;
   Surface one = render(ctx, src, w, h, 1, job.label);
+  const bool png = p.extension() == ".png";
+  Surface two = png ? render(ctx, src, w, h, 2, job.label) : nullptr;
   Rect keep{0, 0, w, h};
   if (src.value("trim", false)) {
-    keep = visibleBox(one.get());
+    keep = storedPart(visibleBox(one.get()), two ? visibleBox(two.get()) : Rect{});
     if (keep.w == 0) throw SourceError(job.label + " is trimmed but draws nothing");
     one = crop(one.get(), keep, 1);
   }
   b.pictures.emplace_back(p, std::move(one));
-  if (p.extension() == ".png") b.pictures.emplace_back(twinPath(p), crop(render(ctx, src, w, h, 2, job.label).get(), keep, 2));
+  if (png) b.pictures.emplace_back(twinPath(p), crop(two.get(), keep, 2));
   return b;
 }
 
@@ -310,7 +312,7 @@ Built buildSheet(const GfxContext& ctx, const Job& job) {
         throw SourceError(flabel + " draws outside its \"keep\" rectangle: it draws " + std::to_string(box.w) + " x " +
                           std::to_string(box.h) + " at " + std::to_string(box.x) + ", " + std::to_string(box.y));
     } else if (d.trimmed) {
-      d.keep = visibleBox(d.one.get());
+      d.keep = storedPart(visibleBox(d.one.get()), visibleBox(d.two.get()));
       if (d.keep.w == 0) throw SourceError(flabel + " is trimmed but draws nothing");
     }
     drawn[i] = std::move(d);

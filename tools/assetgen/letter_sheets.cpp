@@ -343,8 +343,8 @@ int pieceOf(const LetterArt& art, double u, double w) {
   return static_cast<int>(art.pieces.size()) - 1;
 }
 
-// Each piece's frame: the smallest box centred on its home place that holds its ink, in whole pixels
-// where the home place allows.
+// Each piece's frame: the smallest box centred on its home place that holds its ink and a clear pixel
+// around it, in whole pixels where the home place allows.
 void sizePieces(LetterArt& art) {
   struct Box {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -373,8 +373,8 @@ void sizePieces(LetterArt& art) {
     };
     if (boxes[p].x1 < boxes[p].x0) throw SourceError(art.label + ": piece \"" + pc.name + "\" has no ink");
     if (pc.w == 0) {
-      pc.w = span(cx, boxes[p].x0, boxes[p].x1, std::lround(2 * cx) % 2);
-      pc.h = span(cy, boxes[p].y0, boxes[p].y1, std::lround(2 * cy) % 2);
+      pc.w = span(cx, boxes[p].x0 - 1, boxes[p].x1 + 1, std::lround(2 * cx) % 2);
+      pc.h = span(cy, boxes[p].y0 - 1, boxes[p].y1 + 1, std::lround(2 * cy) % 2);
     }
     pc.left = cx - pc.w / 2.0, pc.top = cy - pc.h / 2.0;
   }
@@ -547,7 +547,7 @@ BuiltSheet buildLetter(LetterArt art) {
       if (f.keep.x != r.x || f.keep.y != r.y || f.keep.w != r.w || f.keep.h != r.h)
         throw SourceError(art.label + ": frame \"" + f.name + "\" does not fill its fixed trim");
     } else {
-      f.keep = visibleBox(f.one);
+      f.keep = storedPart(visibleBox(f.one), visibleBox(f.two));
     }
     if (f.keep.w == 0) throw SourceError(art.label + ": frame \"" + f.name + "\" is trimmed but draws nothing");
   }

@@ -11,6 +11,14 @@ Packer::Packer(int width, int height, int padding) : width_(width), height_(heig
   free_.push_back({pad_, pad_, width_ - pad_, height_ - pad_});
 }
 
+Rect storedPart(const Rect& one, const Rect& two) {
+  if (two.w == 0) return one;
+  const int x0 = two.x / 2, y0 = two.y / 2, x1 = (two.x + two.w + 1) / 2, y1 = (two.y + two.h + 1) / 2;
+  if (one.w == 0) return {x0, y0, x1 - x0, y1 - y0};
+  const int ux = std::min(one.x, x0), uy = std::min(one.y, y0);
+  return {ux, uy, std::max(one.x + one.w, x1) - ux, std::max(one.y + one.h, y1) - uy};
+}
+
 void Packer::reserve(const Rect& r) { occupy({r.x, r.y, r.w + pad_, r.h + pad_}); }
 
 void Packer::occupy(const Rect& used) {

@@ -10,6 +10,11 @@ struct Rect {
   bool inside(int W, int H) const { return x >= 0 && y >= 0 && x + w <= W && y + h <= H; }
 };
 
+// The part of a frame that a trimmed frame stores, in base pixels: what shows in the base drawing
+// (`one`) or in its twin (`two`, in twin pixels: drawn sharper, it may reach a little further), so
+// that the twin keeps the whole drawing too.
+Rect storedPart(const Rect& one, const Rect& two);
+
 // MaxRects packing into a fixed content size. Every frame keeps `padding` pixels of clear space
 // to its neighbours and to the picture's edge, so linear filtering never bleeds between frames.
 class Packer {

@@ -58,8 +58,12 @@ std::pair<double, double> halfExtent(const json& part, double w, double h) {
   return {hx, hy};
 }
 
-const double kEdge = 2.4;  // board units: a piece's rim, a little wider than the slot's dashes it covers
+const double kEdge = 2.4;  // board units: a slot image's rim, a little wider than the slot's dashes it covers
 const double kDash = 2.0;
+// A piece waiting for the child is outlined inside its shape in the app's dark ink, bold enough to
+// stand out from any backdrop whatever its own colour.
+const double kPieceEdge = 4.0;
+const char* const kPieceInk = "#2d2a4a";
 
 // A piece or slot image in board units around the origin: the shape in its paint, its details clipped
 // to it (slot images only), a soft shine and its rim.
@@ -73,9 +77,15 @@ json partOps(const json& part, double w, double h, bool details) {
   shine["gloss"] = part.value("gloss", 0.35);
   ops.push_back(shine);
   json rim = path;
-  rim["stroke"] = part.value("edge", json("#00000066"));
-  rim["lw"] = kEdge;
-  ops.push_back(rim);
+  if (details) {
+    rim["stroke"] = part.value("edge", json("#00000066"));
+    rim["lw"] = kEdge;
+    ops.push_back(rim);
+  } else {
+    rim["stroke"] = kPieceInk;
+    rim["lw"] = 2 * kPieceEdge;
+    ops.push_back({{"op", "group"}, {"clip", path}, {"ops", json::array({rim})}});
+  }
   return {{"op", "group"}, {"rot", part.value("rot", 0.0)}, {"ops", ops}};
 }
 
