@@ -678,8 +678,22 @@ void Painter::scatter(const json& o) {
   double smin = num(o, "smin", 1), smax = num(o, "smax", 1);
   double rmax = num(o, "rotmax", 0);
   const json colors = o.value("colors", json::array({"#ffffff"}));
+  // "grid": [columns, rows] puts one copy in each cell, so marks cover the area evenly instead of clumping.
+  int cols = 0, rows = 0;
+  if (const json* g = get(o, "grid")) {
+    cols = static_cast<int>(num((*g)[0])), rows = static_cast<int>(num((*g)[1]));
+    if (cols < 1 || rows < 1) fail("\"grid\" is [columns, rows], both 1 or more", o);
+    n = cols * rows;
+  }
   for (int i = 0; i < n; ++i) {
     double x = ax + rng.next() * aw, y = ay + rng.next() * ah, s = rng.range(smin, smax);
+    if (cols > 0) {
+      // Row by row, every other row shifted half a cell, like a pelt's pattern.
+      const double cw = aw / cols, ch = ah / rows;
+      const int row = i / cols, col = i % cols;
+      x = ax + (col + 0.5 * (row % 2) + 0.2 + 0.6 * (x - ax) / aw) * cw;
+      y = ay + (row + 0.2 + 0.6 * (y - ay) / ah) * ch;
+    }
     double r = rng.range(-rmax, rmax);
     std::size_t ci = static_cast<std::size_t>(rng.next() * static_cast<double>(colors.size())) % colors.size();
     cairo_save(cr_);
