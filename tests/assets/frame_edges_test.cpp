@@ -32,18 +32,6 @@ const Touching kMeantToTouch[] = {
     {"tracing/*", "clip", "TBLR"},  // a tracing scene seen through the screen: its edges are the screen's
 };
 
-// Sheets whose drawings are being redrawn on another branch and are cut today (each its "full" and
-// its outline; the notes every one): this list goes empty when that work lands.
-const std::set<std::string> kSheetsCutUntilRedrawn = {
-    "animals/cheetahSheet",   "animals/chimpSheet",    "animals/giraffeSheet",     "animals/hippoSheet",
-    "animals/jaguarSheet",    "animals/leopardSheet",  "animals/monkeySheet",      "animals/orangutanSheet",
-    "animals/tigerSheet",     "animals/zebraSheet",    "music/guitarSheet",        "music/keyboardSheet",
-    "music/notesSheet",       "music/pianoSheet",      "music/xylophoneSheet",     "sports/basketballSheet",
-    "sports/cricketSheet",    "sports/footballSheet",  "sports/gymnasticsSheet",   "sports/icehockeySheet",
-    "sports/pingpongSheet",   "sports/skiingSheet",    "sports/soccerSheet",       "sports/surfingSheet",
-    "sports/swimmingSheet",
-};
-
 bool matches(const std::string& pattern, const std::string& s) {
   if (!pattern.empty() && pattern.back() == '*') return s.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
   return pattern == s;
@@ -84,7 +72,6 @@ LetterPieces letterPieces(const std::string& sheet, const Sheet& twin) {
 TEST(FrameEdges, NoDrawingRunsIntoItsFramesEdge) {
   REQUIRE_RESOURCES();
   IMG_Init(IMG_INIT_PNG);
-  std::set<std::string> cut;
   int frames = 0;
   for (const auto& rel : filesUnder("gfx", ".json")) {
     const std::string sheet = fs::path(rel).replace_extension("").string().substr(4);
@@ -115,16 +102,12 @@ TEST(FrameEdges, NoDrawingRunsIntoItsFramesEdge) {
         };
         for (int x = 0; x < w; ++x) check('T', x, 0, 0, -1), check('B', x, h - 1, 0, 1);
         for (int y = 0; y < h; ++y) check('L', 0, y, -1, 0), check('R', w - 1, y, 1, 0);
-        if (shown.empty()) continue;
-        cut.insert(sheet);
-        if (!kSheetsCutUntilRedrawn.count(sheet))
+        if (!shown.empty())
           ADD_FAILURE() << sheet << " \"" << name << "\" @" << k << "x runs into its frame's edge: " << shown;
       }
     }
   }
   EXPECT_GT(frames, 1000);
-  for (const auto& sheet : kSheetsCutUntilRedrawn)
-    EXPECT_TRUE(cut.count(sheet)) << sheet << " is whole now: take it off the list of sheets cut until redrawn";
 }
 
 // A picture of its own is cut to its drawing when it is a tile's item, and otherwise holds its whole
