@@ -33,12 +33,12 @@ const Touching kMeantToTouch[] = {
 };
 
 // Sheets whose drawings are being redrawn on another branch and are cut today (each its "full" and
-// its outline; the notes every one): this list goes empty when that work lands.
+// its outline): this list goes empty when that work lands.
 const std::set<std::string> kSheetsCutUntilRedrawn = {
     "animals/cheetahSheet",   "animals/chimpSheet",    "animals/giraffeSheet",     "animals/hippoSheet",
     "animals/jaguarSheet",    "animals/leopardSheet",  "animals/monkeySheet",      "animals/orangutanSheet",
     "animals/tigerSheet",     "animals/zebraSheet",    "music/guitarSheet",        "music/keyboardSheet",
-    "music/notesSheet",       "music/pianoSheet",      "music/xylophoneSheet",     "sports/basketballSheet",
+    "music/pianoSheet",       "music/xylophoneSheet",  "sports/basketballSheet",
     "sports/cricketSheet",    "sports/footballSheet",  "sports/gymnasticsSheet",   "sports/icehockeySheet",
     "sports/pingpongSheet",   "sports/skiingSheet",    "sports/soccerSheet",       "sports/surfingSheet",
     "sports/swimmingSheet",
