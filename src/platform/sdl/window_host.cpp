@@ -31,8 +31,9 @@ std::string keyName(SDL_Keycode k) {
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   return n;
 }
+// Desktop Linux's graphics drivers show as /dev/dri; Android's need not.
 bool hasGraphicsDevice() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__ANDROID__)
   std::error_code ec;
   return std::filesystem::exists("/dev/dri", ec);
 #else
