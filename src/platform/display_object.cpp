@@ -189,6 +189,8 @@ void Group::insertAt(size_t index, const ObjectPtr& child) {
   auto keep = child;
   if (child->parent_) child->parent_->detach(child.get());
   index = std::min(index, children_.size());
+  if (auto top = onTop_.lock(); top && top != keep && top->parent_ == this)
+    index = std::min(index, size_t(indexOf(top.get())));
   children_.insert(children_.begin() + static_cast<long>(index), keep);
   keep->parent_ = this;
 }

@@ -123,6 +123,9 @@ class Group : public DisplayObject {
   void insert(const ObjectPtr& child);
   // 0 is the bottom; an index past the end appends.
   void insertAt(size_t index, const ObjectPtr& child);
+  // Keeps the child above every other one inserted or brought to the front later, as a view of the
+  // system's lies over the whole app; nullptr, or the child leaving, lets that go.
+  void keepOnTop(const ObjectPtr& child) { onTop_ = child; }
   size_t numChildren() const { return children_.size(); }
   const ObjectPtr& child(size_t i) const { return children_[i]; }
   const std::vector<ObjectPtr>& children() const { return children_; }
@@ -143,6 +146,7 @@ class Group : public DisplayObject {
   friend class DisplayObject;
   void detach(DisplayObject* child);
   std::vector<ObjectPtr> children_;
+  std::weak_ptr<DisplayObject> onTop_;
   double refX_ = 0, refY_ = 0;
 };
 

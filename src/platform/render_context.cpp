@@ -228,20 +228,10 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
   switch (m) {
     case BlendMode::Add: return SDL_BLENDMODE_ADD;
     case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-    case BlendMode::Screen:
-      if (!screenChecked_) {
-        screenChecked_ = true;
-        // 1 - (1 - src)(1 - dst) = src + dst * (1 - src). The software renderer refuses custom modes;
-        // additive is the closest it has, so it stands in there.
-        SDL_BlendMode custom = SDL_ComposeCustomBlendMode(
-            SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
-            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-        SDL_Texture* probe = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        bool ok = probe && SDL_SetTextureBlendMode(probe, custom) == 0;
-        if (probe) SDL_DestroyTexture(probe);
-        screenMode_ = ok ? custom : SDL_BLENDMODE_ADD;
-      }
-      return screenMode_;
+    // A true screen blend (src + dst * (1 - src), with src's alpha in it) needs pictures premultiplied
+    // by their alpha on a GPU and is refused by the software renderer; additive, the nearest it has,
+    // stands in on every renderer so that a glow looks the same on all of them.
+    case BlendMode::Screen: return SDL_BLENDMODE_ADD;
     default: return SDL_BLENDMODE_BLEND;
   }
 }
@@ -1025,7 +1015,12 @@ TexturePtr RenderContext::picture(const std::string& path) {
 
 TexturePtr RenderContext::fromSurface(SDL_Surface* s) {
   if (!s) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
+  // A picture without an alpha channel would become a texture without one, which SDL's OpenGL ES 2
+  // renderer blends (faded, tinted) as wholly transparent.
+  SDL_Surface* withAlpha =
+      !software_ && !s->format->Amask ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, withAlpha ? withAlpha : s);
+  if (withAlpha) SDL_FreeSurface(withAlpha);
   if (!tex) return nullptr;
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   auto t = std::make_shared<Texture>();

@@ -252,8 +252,6 @@ class RenderContext {
   std::map<std::string, Cached> cache_;
   uint64_t sweptFrame_ = 0;
   std::map<std::string, bool> missingLogged_;
-  SDL_BlendMode screenMode_ = SDL_BLENDMODE_INVALID;
-  bool screenChecked_ = false;
   int drawCalls_ = 0;
   std::vector<Batch>* recording_ = nullptr;
 };

@@ -86,10 +86,7 @@ void AdsController::showBanner() {
     dummyBannerAd->setPosition(w / 2, 16);
     pf::engine().stage()->insert(dummyBannerAd);
     // Whatever is added to the screen later stays below the strip, as below a real banner.
-    keepOnTop_ = pf::engine().addEnterFrame([this](double) {
-      auto& stage = pf::engine().stage();
-      if (dummyBannerAd && stage->numChildren() && stage->children().back() != dummyBannerAd) dummyBannerAd->toFront();
-    });
+    pf::engine().stage()->keepOnTop(dummyBannerAd);
   }
 }
 
@@ -103,7 +100,6 @@ void AdsController::hideBanner() {
   if (dummyBannerAd) {
     dummyBannerAd->removeSelf();
     dummyBannerAd.reset();
-    pf::engine().removeEnterFrame(keepOnTop_);
   }
 }
 

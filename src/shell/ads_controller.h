@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,7 +35,6 @@ class AdsController {
   std::string interstitialUnit() const;
   bool apple() const;
   bool simulator() const;
-  uint64_t keepOnTop_ = 0;
 };
 
 }  // namespace shell

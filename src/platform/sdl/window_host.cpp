@@ -31,8 +31,9 @@ std::string keyName(SDL_Keycode k) {
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   return n;
 }
+// Desktop Linux's graphics drivers show as /dev/dri; Android's need not.
 bool hasGraphicsDevice() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__ANDROID__)
   std::error_code ec;
   return std::filesystem::exists("/dev/dri", ec);
 #else
@@ -125,6 +126,7 @@ WindowHost::~WindowHost() {
   engine_.reset();
   rc_.reset();
   closeFonts();
+  if (presented_) SDL_FreeSurface(presented_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -133,18 +135,59 @@ void WindowHost::present() {
   // The software renderer draws into the window's own pixels: a frame copied in part is shown by
   // updating only those parts, not the whole window.
   if (!rc_->presentedInPart()) {
+    if (keepPresented_) readPresented();
     SDL_RenderPresent(renderer_);
     return;
   }
   SDL_RenderFlush(renderer_);
+  if (keepPresented_) readPresented();
   const std::vector<SDL_Rect>& rects = rc_->presentedRects();
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+}
+
+// Before the present: what a GPU renderer presented is gone once it swapped.
+void WindowHost::readPresented() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (presented_ && (presented_->w != w || presented_->h != h)) {
+    SDL_FreeSurface(presented_);
+    presented_ = nullptr;
+  }
+  if (!presented_) presented_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (presented_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, presented_->pixels,
+                                         presented_->pitch) != 0)
+    log(std::string("Cannot read the screen back: ") + SDL_GetError());
 }
 
 uint64_t WindowHost::presents() const { return loop_ ? loop_->presents() : 0; }
 
 double WindowHost::clockMs() const {
+  if (held_) return heldMs_;
   return double(SDL_GetPerformanceCounter() - start_) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+void WindowHost::advance(double ms) {
+  if (!ok()) return;
+  if (!held_) heldMs_ = clockMs();
+  held_ = true;
+  double target = heldMs_ + std::max(0.0, ms);
+  // As run() turns: a frame for each frame with work, each drawing what changed.
+  for (;;) {
+    handlePending();
+    double t = heldMs_ + loop_->waitMs(heldMs_);
+    if (!(t <= target + 1e-6)) break;
+    loop_->runDue(t);
+    heldMs_ = std::max(heldMs_, t);
+    loop_->drawIfChanged();
+  }
+  loop_->runDue(target);
+  loop_->drawIfChanged();
+  heldMs_ = target;
+}
+
+void WindowHost::handlePending() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
 }
 
 void WindowHost::resize(int w, int h) {
@@ -247,6 +290,10 @@ void WindowHost::handle(const SDL_Event& e) {
 
 int WindowHost::run(const std::function<bool()>& quit) {
   if (!ok()) return 1;
+  if (held_) {
+    start_ = SDL_GetPerformanceCounter() - Uint64(heldMs_ * double(SDL_GetPerformanceFrequency()) / 1000.0);
+    held_ = false;
+  }
   while (!closed_ && !(quit && quit())) {
     // Sleep in the event wait until the next frame with work is due; a still screen sleeps until input.
     // The cap only bounds how late a quit request from outside a frame is seen.
@@ -258,7 +305,7 @@ int WindowHost::run(const std::function<bool()>& quit) {
       // from the engine's present time even after a long sleep.
       loop_->runDue(clockMs());
       handle(e);
-      while (SDL_PollEvent(&e)) handle(e);
+      handlePending();
       loop_->inputArrived();
     }
     loop_->runDue(clockMs());

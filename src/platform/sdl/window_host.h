@@ -37,10 +37,18 @@ class WindowHost {
   SDL_Window* window() const { return window_; }
   // Runs until the window closes or quit() returns true. Returns the exit code.
   int run(const std::function<bool()>& quit);
-  // Milliseconds since the host started, from the real clock.
+  // Milliseconds since the host started, from the real clock, unless advance() holds it.
   double clockMs() const;
+  // Holds the clock and moves it on by ms, running the frames with work on the way at their times, each
+  // drawn and presented as run() does: the same frames on every renderer, whatever each one costs, for
+  // tests. run() lets the clock go on from there.
+  void advance(double ms);
   // Frames presented so far.
   uint64_t presents() const;
+  // With keeping on, each present first reads back what it shows: presented() holds the last one
+  // (ARGB8888), or nullptr before the first.
+  void keepPresented(bool on) { keepPresented_ = on; }
+  const SDL_Surface* presented() const { return presented_; }
 
   // Called with text typed and keys that edit text, before they reach the key listeners.
   std::function<void(const std::string&)> onTextInput;
@@ -50,6 +58,8 @@ class WindowHost {
   void handle(const SDL_Event& e);
   void resize(int w, int h);
   void present();
+  void readPresented();
+  void handlePending();
   Point toContent(int px, int py) const;
 
   ScreenSetup setup_;
@@ -60,6 +70,10 @@ class WindowHost {
   std::unique_ptr<RenderContext> rc_;
   std::unique_ptr<FrameLoop> loop_;
   Uint64 start_ = 0;
+  bool held_ = false;  // advance() holds the clock at heldMs_
+  double heldMs_ = 0;
+  bool keepPresented_ = false;
+  SDL_Surface* presented_ = nullptr;
   bool mouseDown_ = false;
   std::set<SDL_Keycode> takenKeys_;  // pressed keys that a text field took
   bool closed_ = false;

@@ -113,12 +113,32 @@ TEST_F(AdsControllerTest, SimulatorStripComesWithTheBannerAndStaysOnTop) {
   EXPECT_DOUBLE_EQ(strip->width, display().contentWidth());
   EXPECT_DOUBLE_EQ(strip->contentBounds().yMin, 0);
   EXPECT_DOUBLE_EQ(strip->contentBounds().yMax, 32);
-  engine().stage()->insert(RectObject::create(10, 10));
-  host->frames(1);
+  // Added, added past the end, or brought to the front: below the strip, at once.
+  auto below = RectObject::create(10, 10);
+  engine().stage()->insert(below);
   EXPECT_EQ(engine().stage()->children().back(), strip);
+  engine().stage()->insertAt(100, RectObject::create(10, 10));
+  below->toFront();
+  EXPECT_EQ(engine().stage()->children().back(), strip);
+  EXPECT_EQ(engine().stage()->indexOf(below.get()), int(engine().stage()->numChildren()) - 2);
   ads->hideBanner();
   EXPECT_EQ(host->find("dummyBannerAd"), nullptr);
+  // Without the strip the screen's order is its own again.
+  below->toFront();
+  EXPECT_EQ(engine().stage()->children().back(), below);
   ads->showBanner();
   ads->showInterstitial();
   EXPECT_EQ(host->find("dummyBannerAd"), nullptr);
+}
+
+// Nothing moves on a screen with only the strip on it: no frame runs until something is due.
+TEST_F(AdsControllerTest, ScreenWithTheStripRunsNoFramesWhileNothingHappens) {
+  make({false, true});
+  ads->showBanner();
+  host->advance(1000);  // the network's answer
+  ASSERT_NE(host->find("dummyBannerAd"), nullptr);
+  uint64_t frames = engine().frameNumber();
+  host->advance(5000);
+  // Only the frame that brings the engine's clock to the end ran.
+  EXPECT_LE(engine().frameNumber(), frames + 1);
 }
