@@ -205,6 +205,7 @@ void LetterPuzzle::breakApart() {
     p.img->setPosition(p.dest.x, p.dest.y);
     const pf::Point s = shadowSpot(p.dest);
     p.shade->setPosition(s.x, s.y);
+    p.img->takesTouchFirst = true;
     p.img->setTouchListener([self, k](const pf::TouchEvent& e) {
       auto puzzle = self.lock();
       return puzzle && puzzle->onPieceTouch(k, e);

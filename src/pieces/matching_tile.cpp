@@ -139,6 +139,7 @@ void MatchingTile::activate() {
   if (removed() || ended_ || joining_ || !left_) return;
   auto self = weakSelf();
   for (bool isLeft : {true, false}) {
+    half(isLeft).takesTouchFirst = true;
     half(isLeft).setTouchListener([self, isLeft](const pf::TouchEvent& e) {
       if (auto tile = self.lock(); tile && !tile->removed())
         tile->onTouch(isLeft, e);

@@ -99,6 +99,7 @@ void ShapePiece::enterBoard() {
           pf::Easing::InOutQuad, [this, weak] {
             if (weak.expired() || removed()) return;
             state_ = State::Waiting;
+            takesTouchFirst = true;
             setTouchListener([this](const pf::TouchEvent& e) { return onTouch(e); });
           });
 }

@@ -210,3 +210,24 @@ TEST_F(LettersGame, LeavingAScatteredLetterBringsItBackWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A piece dropped on the home button glides back to its spot: a finger that takes it there takes the
+// piece, and the letter does not start over at the menu.
+TEST_F(LettersGame, APieceOverTheHomeButtonTakesTheTouchFirst) {
+  openAt(1);
+  ASSERT_TRUE(waitFor([&] { return puzzle() && puzzle()->stage() == LetterPuzzle::Stage::Active; }, 4000));
+  tap({contentWidth() / 2, contentHeight() / 2});
+  advance(2200);
+  const auto& piece = puzzle()->pieces().front();
+  const pf::Point home = centreOf("ButtonBuy:home.png");
+  drag(centreOf(piece.img), home, 200);
+  touch(2, pf::TouchPhase::Began, home);
+  touch(2, pf::TouchPhase::Ended, home);
+  advance(500);
+  EXPECT_EQ(scene(), views::SceneLetters::kName);
+  EXPECT_EQ(puzzle()->stage(), LetterPuzzle::Stage::Broken);
+}
+
+}  // namespace
