@@ -119,7 +119,7 @@ void PictureGameScene::onCreate() {
   view()->insert(background_);
   board_ = pf::Group::create("board");
   view()->insert(board_);
-  makeHomeButton(w - 30, h - 30, 0.25);
+  makeHomeButton(w - 30, h - 30, kHomeAtQuarter);
   if (member_.touchToHear) {
     next_ = shell::ButtonBuy::create("gfx/main_menu/next.png", 132, 138, [this] { onNextPressed(); }, 0.5);
     next_->setPosition(w - 60, h - 60);

@@ -56,8 +56,10 @@ void SceneColors::onCreate() {
   view()->insert(background_);
 
   currentLevel_ = levelName(record().lvl);
+  // Made before the level, whose tiles keep clear of it, and drawn above it.
+  makeHomeButton(w - 30, h - 30, kHomeAtHalf);
   buildLevel(currentLevel_);
-  makeHomeButton(w - 30, h - 30);
+  homeButton()->toFront();
 }
 
 void SceneColors::onEnter() {

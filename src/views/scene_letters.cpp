@@ -99,8 +99,10 @@ void SceneLetters::onCreate() {
   else if (lvl && !lvl->is_null())
     pf::log("letters: stored place " + lvl->dump() + " is not a step; starting at the first");
   currentStep_ = stepAt(position);
+  // Made before the step, whose pieces keep clear of it, and drawn above it.
+  makeHomeButton(W() - 30, H() - 30, kHomeAtHalf);
   buildStep();
-  makeHomeButton(W() - 30, H() - 30, 0.5);
+  homeButton()->toFront();
 }
 
 void SceneLetters::onEnter() {

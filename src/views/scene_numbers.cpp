@@ -42,9 +42,11 @@ void SceneNumbers::onCreate() {
   background_->setScale(H() / kBackgroundHeight);
   background_->setPosition(W() / 2, H() / 2);
   view()->insert(background_);
+  // Made before the first step, whose tiles keep clear of it, and drawn above it.
+  makeHomeButton(W() - 30, H() - 30, kHomeAtHalf);
   if (current_ <= numbers::kLastTaught) makePresentation();
   else startRandomReview();
-  makeHomeButton(W() - 30, H() - 30, 0.5);
+  homeButton()->toFront();
 }
 
 void SceneNumbers::onEnter() {

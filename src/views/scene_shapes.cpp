@@ -73,7 +73,7 @@ void SceneShapes::onCreate() {
   }
   board_ = pf::Group::create("board");
   view()->insert(board_);
-  makeHomeButton(d.contentWidth() - 30, d.contentHeight() - 30);
+  makeHomeButton(d.contentWidth() - 30, d.contentHeight() - 30, kHomeAtQuarter);
 }
 
 void SceneShapes::onEnter() {

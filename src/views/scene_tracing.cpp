@@ -98,7 +98,7 @@ void SceneTracing::onCreate() {
 
   pointerSheet_ = shell::SheetPair::load("gfx.tracing.pointerSheet");
 
-  makeHomeButton(w - 30, h - 30);
+  makeHomeButton(w - 30, h - 30, kHomeAtHalf);
 }
 
 void SceneTracing::onEnter() {
