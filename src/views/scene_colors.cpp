@@ -50,8 +50,8 @@ void SceneColors::onCreate() {
   const double w = d.contentWidth(), h = d.contentHeight();
   background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", 1366, 768);
   background_->name = "colorsBG";
-  background_->width = w - 2 * d.screenOriginX();
-  background_->height = h;
+  background_->width = d.visibleWidth();
+  background_->height = d.visibleHeight();
   background_->setPosition(w / 2, h / 2);
   view()->insert(background_);
 

@@ -84,8 +84,9 @@ std::vector<std::string> SceneLetters::loadedLetterSheets() const {
 void SceneLetters::onCreate() {
   letterSheets_.clear();
   letterSheets_[kTileSheet] = shell::SheetPair::load("gfx.puzzleSheet");
-  const double screenW = W() - 2 * pf::display().screenOriginX();
-  background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", screenW, H());
+  // Stretched over the whole screen, margins included.
+  background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", pf::display().visibleWidth(),
+                                          pf::display().visibleHeight());
   background_->name = "background";
   background_->setPosition(W() / 2, H() / 2);
   view()->insert(background_);

@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/scene_manager.h"
 #include "shell/app_state.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace views {
@@ -39,7 +40,7 @@ void SceneNumbers::onCreate() {
   current_ = numbers::startingNumber(record().lvl);
   background_ = pf::ImageObject::fromFile(kBackground, kBackgroundWidth, kBackgroundHeight);
   background_->name = "countingBG";
-  background_->setScale(H() / kBackgroundHeight);
+  background_->setScale(shell::scaleToCover(kBackgroundWidth, kBackgroundHeight, H() / kBackgroundHeight));
   background_->setPosition(W() / 2, H() / 2);
   view()->insert(background_);
   // Made before the first step, whose tiles keep clear of it, and drawn above it.

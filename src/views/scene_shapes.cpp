@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "shell/app_state.h"
+#include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sound/sound_module.h"
 
@@ -69,6 +70,7 @@ void SceneShapes::onCreate() {
   if (background_) {
     background_->name = "shapesBG";
     background_->setPosition(d.contentWidth() / 2, d.contentHeight() / 2);
+    background_->setScale(shell::scaleToCover(1366, 768));
     view()->insert(background_);
   }
   board_ = pf::Group::create("board");
