@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace pieces {
@@ -132,7 +133,8 @@ void PuzzleScene::buildLevel() {
                                           .onJoined = [this] { onJoined(); },
                                           .scale = kTileScale,
                                           .tileSheet = sheet_,
-                                          .tilePairs = pairs},
+                                          .tilePairs = pairs,
+                                          .area = shell::playAreaBeside(home_.get())},
                                  .leftItem = item,
                                  .rightItem = item,
                                  .voice = TileVoice::ofItem(category_, item.name)});

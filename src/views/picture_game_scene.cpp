@@ -296,13 +296,16 @@ void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
       pieces_.push_back(piece);
     }
   }
+  auto& d = pf::display();
+  const pf::Point board{d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192};
+  shell::PlayArea area = shell::playAreaBeside(homeButton().get());
+  for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
   pf::TweenOptions fade;
   fade.time = 500;
   pf::transitions().to(picture_, pf::Props().alpha(1), fade);
-  auto& d = pf::display();
-  board_->setPosition(d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192);
+  board_->setPosition(board.x, board.y);
 }
 
 // ---- Completion -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/settings.h"
 #include "shell/sound/sound_module.h"
@@ -244,7 +245,8 @@ bool SceneColors::onSplashTouched() {
                                                .right = {{w * 0.75, h / 2}, rs},
                                                .onJoined = [this] { onPairJoined(); },
                                                .scale = kSingleTileScale,
-                                               .tileSheet = tileSheet_},
+                                               .tileSheet = tileSheet_,
+                                               .area = shell::playAreaBeside(homeButton().get())},
                                       .leftPicture = left,
                                       .rightPicture = right.value_or(pieces::TilePicture{})});
   tile->name = "tile " + stem(left) + " " + stem(right);
@@ -287,7 +289,8 @@ void SceneColors::buildTriple(const std::string& kind) {
                                                  .onJoined = [this] { onPairJoined(); },
                                                  .scale = kTripleTileScale,
                                                  .tileSheet = tileSheet_,
-                                                 .tilePairs = places},
+                                                 .tilePairs = places,
+                                                 .area = shell::playAreaBeside(homeButton().get())},
                                         .leftPicture = left,
                                         .rightPicture = right.value_or(pieces::TilePicture{}),
                                         .voice = pieces::TileVoice::ofColor(p.colour, {p.left, p.right})});

@@ -11,6 +11,7 @@
 #include "platform/scene_manager.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace views {
@@ -54,6 +55,7 @@ SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
       auto puzzle = pieces::LetterPuzzle::create(letterSheets_[l], e.pieces, l, l, [this] { onLetterAssembled(); }, half,
                                                  e.word, e.initialColor);
       puzzle->setPosition(W() / 2, H() / 2);
+      puzzle->scatterWithin(shell::playAreaBeside(homeButton().get()));
       view()->insert(puzzle);
       if (homeButton()) homeButton()->toFront();
       levelObjects_ = {puzzle};
@@ -213,7 +215,8 @@ void SceneLetters::onLetterAssembled() {
                                                .right = {{W() * 0.75, H() * 0.5}, right},
                                                .onJoined = [this] { onPairJoined(); },
                                                .scale = 0.85,
-                                               .tileSheet = letterSheets_[kTileSheet]},
+                                               .tileSheet = letterSheets_[kTileSheet],
+                                               .area = shell::playAreaBeside(homeButton().get())},
                                       .leftFrame = frame,
                                       .rightPicture = {e.picture.name, e.picture.width / 3, e.picture.height / 3}});
   tile->name = "tile " + l;
@@ -276,7 +279,8 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
                                                  .onJoined = [this] { onPairJoined(); },
                                                  .scale = scale,
                                                  .tileSheet = letterSheets_[kTileSheet],
-                                                 .tilePairs = pairs},
+                                                 .tilePairs = pairs,
+                                                 .area = shell::playAreaBeside(homeButton().get())},
                                         .leftFrame = frame,
                                         .rightPicture = {e.picture.name, e.picture.width / 3, e.picture.height / 3},
                                         .voice = pieces::TileVoice::ofLetter(l, {1, 3})});

@@ -181,13 +181,16 @@ void SceneShapes::buildPicture(PictureTemplate& t) {
       pieces_.push_back(piece);
     }
   }
+  const pf::Display& d = pf::display();
+  const pf::Point board{d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192};
+  shell::PlayArea area = shell::playAreaBeside(homeButton().get());
+  for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
   pf::TweenOptions fade;
   fade.time = kOutlineFadeMs;
   outlineFade_ = pf::transitions().to(picture_, pf::Props().alpha(1), fade);
-  const pf::Display& d = pf::display();
-  board_->setPosition(d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192);
+  board_->setPosition(board.x, board.y);
 }
 
 void SceneShapes::onPieceFilled() {

@@ -136,8 +136,11 @@ TEST_F(LettersGame, ResumesAtEveryKindOfStep) {
     if (c.step == "yz")
       for (auto& t : tiles()) {
         EXPECT_NEAR(half(t, "tileLeft")->xScale, 17.0 / 30, 1e-9);
-        const double y = half(t, "tileLeft")->y;
-        EXPECT_TRUE(std::abs(y - (contentHeight() / 2 - 50)) < 1e-6 || std::abs(y - (contentHeight() - 50)) < 1e-6) << y;
+        // The lower row, where its halves would run off the screen, stands on its bottom edge.
+        const double y = half(t, "tileLeft")->y, bottom = half(t, "tileLeft")->contentBounds().yMax;
+        EXPECT_TRUE(std::abs(y - (contentHeight() / 2 - 50)) < 1e-6 || std::abs(y - (contentHeight() - 50)) < 1e-6 ||
+                    std::abs(bottom - (contentHeight() - pf::display().screenOriginY())) < 1e-6)
+            << y;
       }
   }
 }
