@@ -25,6 +25,7 @@ struct StartOptions {
   std::string edition = "FULL";    // or "ADS"
   std::string lang = "en";
   unsigned seed = 1;
+  std::string pixels = "";  // "WxH": a screen of another size than the device's; empty: its own
 };
 
 // The real app, started as the program starts it, on a headless host over the generated resource tree
