@@ -82,11 +82,14 @@ void SceneMidGame::placeRemoveAds() {
   // while one shows.
   const pf::Display& d = pf::display();
   pf::Bounds area = screenBox();
-  if (app().AdsController && app().AdsController->isBannerVisible) area.yMin = std::max(area.yMin, AdsController::kBannerHeight);
+  if (app().AdsController && app().AdsController->isBannerVisible)
+    area.yMin = std::max(area.yMin, AdsController::kBannerHeight);
   std::vector<pf::Bounds> taken{pictureBox(*replay_), pictureBox(*home_)};
-  if (next_->isVisible) taken.push_back(boxAround({next_->x, next_->y}, kNextWidth * kNextPeakScale, kNextHeight * kNextPeakScale));
+  if (next_->isVisible)
+    taken.push_back(boxAround({next_->x, next_->y}, kNextWidth * kNextPeakScale, kNextHeight * kNextPeakScale));
   pf::Bounds ads = pictureBox(*removeAds_);
-  pf::Point at = nearestFreePlace({d.contentWidth() / 2, d.contentHeight() / 2 + 120}, ads.width(), ads.height(), area, taken);
+  pf::Point at =
+      nearestFreePlace({d.contentWidth() / 2, d.contentHeight() / 2 + 120}, ads.width(), ads.height(), area, taken);
   removeAds_->setPosition(at.x, at.y);
   fitLogoAbove(pictureBox(*removeAds_));
 }

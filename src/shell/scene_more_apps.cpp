@@ -83,7 +83,8 @@ void SceneMoreApps::addStoreButton(size_t n, const std::string& frame, const std
   // Where the screen is too narrow for their spacing, each moves the least distance off the one before.
   if (button->picture() && !storeButtons_.empty() && storeButtons_.back()->picture()) {
     pf::Bounds own = button->picture()->localBounds();
-    at = nearestFreePlace(at, own.width(), own.height(), screenBox(), {storeButtons_.back()->picture()->contentBounds()});
+    at = nearestFreePlace(at, own.width(), own.height(), screenBox(),
+                          {storeButtons_.back()->picture()->contentBounds()});
   }
   button->setPosition(at.x, at.y);
   view()->insert(button);

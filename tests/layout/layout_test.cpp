@@ -63,7 +63,8 @@ class LayoutTest : public apptest::AppFixture, public testing::WithParamInterfac
 
   void expectLaidOut(const std::string& where) {
     const auto& ads = shell::app().AdsController;
-    for (const std::string& f : layouttest::layoutFaults(ads && ads->isBannerVisible)) ADD_FAILURE() << where << ": " << f;
+    for (const std::string& f : layouttest::layoutFaults(ads && ads->isBannerVisible))
+      ADD_FAILURE() << where << ": " << f;
   }
 
   void expectHomeSize(const std::string& where) {
@@ -82,7 +83,8 @@ class LayoutTest : public apptest::AppFixture, public testing::WithParamInterfac
     const pf::Bounds screen{d.screenOriginX(), d.screenOriginY(), d.screenOriginX() + d.visibleWidth(),
                             d.screenOriginY() + d.visibleHeight(), false};
     auto shownBackgrounds = findAll([&](const pf::DisplayObject& o) {
-      return (kBackgrounds.count(o.name) || o.name.rfind("background ", 0) == 0) && o.onStage() && o.effectiveAlpha() > 0;
+      bool background = kBackgrounds.count(o.name) || o.name.rfind("background ", 0) == 0;
+      return background && o.onStage() && o.effectiveAlpha() > 0;
     });
     EXPECT_FALSE(shownBackgrounds.empty()) << where;
     for (const auto& o : shownBackgrounds) {
@@ -148,7 +150,8 @@ void LayoutTest::walkShell() {
 void LayoutTest::walkOverlay() {
   // A checkpoint comes right after the block's tiles level, the end right after the last one.
   for (auto [lvl, where] : {std::pair(5, "checkpoint overlay"), {33, "end overlay"}}) {
-    pf::scenes().changeScene(pieces::PuzzleScene::kName, pf::Effect::None, 0, std::any(pieces::PuzzleParams{"animal1"}));
+    pf::scenes().changeScene(pieces::PuzzleScene::kName, pf::Effect::None, 0,
+                             std::any(pieces::PuzzleParams{"animal1"}));
     ASSERT_TRUE(waitForScene(pieces::PuzzleScene::kName));
     enterGame("views.SceneAnimals", lvl, shell::GameKey::animals, false);
     ASSERT_TRUE(waitFor([&] { return play::overlayUp(*this); }, 2000)) << where;
@@ -304,7 +307,8 @@ TEST_P(LayoutTest, WhatAChildTouchesLiesOnTheScreenAndOverNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
-                         testing::Combine(testing::ValuesIn(kSetups), testing::Values(std::string("ADS"), std::string("FULL")),
+                         testing::Combine(testing::ValuesIn(kSetups),
+                                          testing::Values(std::string("ADS"), std::string("FULL")),
                                           testing::ValuesIn(kParts)),
                          [](const testing::TestParamInfo<Param>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param) + "_" +

@@ -1,7 +1,6 @@
 #include "layout/touch_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "platform/scroll_view.h"
 #include "shell/ads_controller.h"
 #include "shell/parental_popup.h"
+#include "support/quads.h"
 
 namespace layouttest {
 
@@ -21,12 +21,6 @@ const std::set<std::string> kUnderEverything{"parentalDim", "touchRect", "moreAp
 // Boxes computed through transforms may touch by a rounding error.
 constexpr double kSliver = 0.01, kEdge = 1e-6;
 
-Quad quadOf(const pf::DisplayObject& o) {
-  pf::Bounds b = o.localBounds();
-  return {o.localToContent({b.xMin, b.yMin}), o.localToContent({b.xMax, b.yMin}),
-          o.localToContent({b.xMax, b.yMax}), o.localToContent({b.xMin, b.yMax})};
-}
-
 bool shown(const pf::DisplayObject& o) { return o.isVisible && o.alpha > 0; }
 
 void partsOf(const pf::ObjectPtr& o, std::vector<Quad>& out) {
@@ -35,7 +29,7 @@ void partsOf(const pf::ObjectPtr& o, std::vector<Quad>& out) {
     for (const auto& c : g->children()) partsOf(c, out);
     return;
   }
-  if (!o->localBounds().empty) out.push_back(quadOf(*o));
+  if (!o->localBounds().empty) out.push_back(testsupport::quadOf(*o));
 }
 
 void collect(const pf::ObjectPtr& o, const std::optional<pf::Bounds>& shelf, std::vector<Touchable>& out) {
@@ -59,27 +53,10 @@ void collect(const pf::ObjectPtr& o, const std::optional<pf::Bounds>& shelf, std
     for (const auto& c : g->children()) collect(c, inside, out);
 }
 
-// Separating axes: whether two convex quads share more than a sliver.
-bool meet(const Quad& a, const Quad& b) {
-  for (const Quad* q : {&a, &b}) {
-    for (size_t i = 0; i < 4; ++i) {
-      pf::Point p = (*q)[i], n = (*q)[(i + 1) % 4];
-      double ax = -(n.y - p.y), ay = n.x - p.x, len = std::hypot(ax, ay);
-      if (len == 0) continue;
-      ax /= len, ay /= len;
-      double aMin = 1e18, aMax = -1e18, bMin = 1e18, bMax = -1e18;
-      for (pf::Point v : a) aMin = std::min(aMin, v.x * ax + v.y * ay), aMax = std::max(aMax, v.x * ax + v.y * ay);
-      for (pf::Point v : b) bMin = std::min(bMin, v.x * ax + v.y * ay), bMax = std::max(bMax, v.x * ax + v.y * ay);
-      if (aMax <= bMin + kSliver || bMax <= aMin + kSliver) return false;
-    }
-  }
-  return true;
-}
-
 bool overlap(const Touchable& a, const Touchable& b) {
   for (const Quad& qa : a.quads)
     for (const Quad& qb : b.quads)
-      if (meet(qa, qb)) return true;
+      if (testsupport::quadsMeet(qa, qb, kSliver)) return true;
   return false;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // What a child can touch on the screen, as the hit test sees it, and the rules it must keep: on the
 // screen, below the banner where one shows, and over nothing else that takes touches.
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display_object.h"
+#include "support/quads.h"
 
 namespace layouttest {
 
-using Quad = std::array<pf::Point, 4>;
+using testsupport::Quad;
 
 struct Touchable {
   std::string name;

@@ -15,35 +15,15 @@
 #include "shell/push_button.h"
 #include "shell/scene_parent_zone.h"
 #include "support/app_fixture.h"
+#include "support/quads.h"
 
 namespace {
 
-using Quad = std::array<pf::Point, 4>;
+using testsupport::Quad;
+using testsupport::quadOf;
 
-// The object's own rectangle as it lies on the screen (turned, scaled, mirrored).
-Quad quadOf(const pf::DisplayObject& o) {
-  pf::Bounds b = o.localBounds();
-  return {o.localToContent({b.xMin, b.yMin}), o.localToContent({b.xMax, b.yMin}),
-          o.localToContent({b.xMax, b.yMax}), o.localToContent({b.xMin, b.yMax})};
-}
-
-// Whether two convex quads share more than a sliver (separating axes).
-bool meet(const Quad& a, const Quad& b) {
-  constexpr double kSliver = 0.25;
-  for (const Quad* q : {&a, &b}) {
-    for (size_t i = 0; i < 4; ++i) {
-      pf::Point p = (*q)[i], n = (*q)[(i + 1) % 4];
-      double ax = -(n.y - p.y), ay = n.x - p.x, len = std::hypot(ax, ay);
-      if (len == 0) continue;
-      ax /= len, ay /= len;
-      double aMin = 1e18, aMax = -1e18, bMin = 1e18, bMax = -1e18;
-      for (pf::Point v : a) aMin = std::min(aMin, v.x * ax + v.y * ay), aMax = std::max(aMax, v.x * ax + v.y * ay);
-      for (pf::Point v : b) bMin = std::min(bMin, v.x * ax + v.y * ay), bMax = std::max(bMax, v.x * ax + v.y * ay);
-      if (aMax <= bMin + kSliver || bMax <= aMin + kSliver) return false;
-    }
-  }
-  return true;
-}
+// Whether two quads share more than a sliver.
+bool meet(const Quad& a, const Quad& b) { return testsupport::quadsMeet(a, b, 0.25); }
 
 bool shown(const pf::DisplayObject* o) {
   for (; o; o = o->parent())
