@@ -185,11 +185,11 @@ std::vector<pf::Point> LetterPuzzle::scatterSpots(int count, double W, double H)
   return spots;
 }
 
-pf::Point LetterPuzzle::pullInside(pf::Point s, double w, double h, double W, double H) {
-  while (s.x + w / 2 > W / 2) s.x -= 10;
-  while (s.x - w / 2 < -W / 2) s.x += 10;
-  while (s.y + h / 2 > H / 2) s.y -= 10;
-  while (s.y - h / 2 < -H / 2) s.y += 10;
+pf::Point LetterPuzzle::pullInside(pf::Point s, double w, double h, const pf::Bounds& area) {
+  while (s.x + w / 2 > area.xMax) s.x -= 10;
+  while (s.x - w / 2 < area.xMin) s.x += 10;
+  while (s.y + h / 2 > area.yMax) s.y -= 10;
+  while (s.y - h / 2 < area.yMin) s.y += 10;
   return s;
 }
 
@@ -197,14 +197,33 @@ void LetterPuzzle::breakApart() {
   if (outline_) outline_->isVisible = true;
   const double W = contentW(), H = contentH();
   auto spots = scatterSpots(static_cast<int>(pieces_.size()), W, H);
+  // The content area, or the given one (the screen below the banner), in the puzzle's coordinates; a
+  // piece pulled inside it that still lies over what it holds, or over a piece scattered before it,
+  // moves the least distance off.
+  const pf::Point origin = localToContent({0, 0});
+  auto local = [&](pf::Bounds b) {
+    if (b.empty) return b;
+    b.xMin -= origin.x, b.xMax -= origin.x, b.yMin -= origin.y, b.yMax -= origin.y;
+    return b;
+  };
+  pf::Bounds area = shell::boxAround({0, 0}, W, H);
+  std::vector<pf::Bounds> taken;
+  if (scatterArea_) {
+    area = local(scatterArea_->box);
+    for (const pf::Bounds& t : scatterArea_->taken) taken.push_back(local(t));
+  }
   auto self = weakSelf();
   for (std::size_t k = 0; k < pieces_.size() && k < spots.size(); ++k) {
     Piece& p = pieces_[k];
-    p.target = pullInside(spots[k], p.img->width, p.img->height, W, H);
+    const double w = p.img->width, h = p.img->height;
+    p.target = pullInside(spots[k], w, h, area);
+    p.target = shell::nearestFreePlace(p.target, w, h, area, taken);
+    taken.push_back(shell::boxAround(p.target, w, h));
     p.img->isVisible = p.shade->isVisible = true;
     p.img->setPosition(p.dest.x, p.dest.y);
     const pf::Point s = shadowSpot(p.dest);
     p.shade->setPosition(s.x, s.y);
+    p.img->takesTouchFirst = true;
     p.img->setTouchListener([self, k](const pf::TouchEvent& e) {
       auto puzzle = self.lock();
       return puzzle && puzzle->onPieceTouch(k, e);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/timers.h"
 #include "platform/transitions.h"
+#include "shell/play_area.h"
 #include "shell/sheet_pair.h"
 #include "shell/sparkles.h"
 
@@ -75,8 +77,12 @@ class LetterPuzzle : public pf::Group {
   // The scatter spots of two or three pieces on a W x H content area, about its centre, in the order
   // the pieces get them.
   static std::vector<pf::Point> scatterSpots(int count, double W, double H);
-  // A spot moved inward in steps of 10 until a w x h piece there lies inside the content area.
-  static pf::Point pullInside(pf::Point spot, double w, double h, double W, double H);
+  // A spot moved inward in steps of 10 until a w x h piece there lies inside the area (in the puzzle's
+  // coordinates).
+  static pf::Point pullInside(pf::Point spot, double w, double h, const pf::Bounds& area);
+  // Where the pieces scatter, in content units: inside the area's box (else the content area) and clear
+  // of what it holds and of one another.
+  void scatterWithin(shell::PlayArea area) { scatterArea_ = std::move(area); }
   static bool isHome(pf::Point at, pf::Point dest) {
     return std::abs(at.x - dest.x) < kHomeDistance && std::abs(at.y - dest.y) < kHomeDistance;
   }
@@ -107,6 +113,7 @@ class LetterPuzzle : public pf::Group {
   void reward();
 
   shell::SheetPair sheet_;
+  std::optional<shell::PlayArea> scatterArea_;
   std::string letter_;
   std::function<void()> onAssembled_;
   std::vector<Piece> pieces_;

@@ -41,7 +41,7 @@ void MatchingTile::assemble(TileOptions o, pf::ObjectPtr leftContent, pf::Object
   const shell::SheetPair& tileSheet = o.tileSheet;
   double scale = o.scale;
   TilePairs tilePairs = std::move(o.tilePairs);
-  const pf::Point leftPlace = o.left.place, rightPlace = o.right.place;
+  pf::Point leftPlace = o.left.place, rightPlace = o.right.place;
   name = "tile";
   scale_ = scale;
   onJoined_ = std::move(o.onJoined);
@@ -89,6 +89,33 @@ void MatchingTile::assemble(TileOptions o, pf::ObjectPtr leftContent, pf::Object
     h.shade->setScale(scale);
   }
 
+  if (tilePairs) {
+    for (size_t k = 0; k < tilePairs->size(); ++k) {
+      const TilePair& p = (*tilePairs)[k];
+      if (p.l.x == leftPlace.x && p.l.y == leftPlace.y) {
+        entry_ = k;
+        break;
+      }
+    }
+  }
+  if (o.area) {
+    // The tile stands at the content origin, so a half's box in the tile is its box on the screen.
+    auto keepIn = [&](TileHalf& h, pf::Point& home) {
+      h.setPosition(home.x, home.y);
+      pf::Bounds b = h.contentBounds();
+      pf::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+      pf::Point moved = o.area->place(centre, b.width(), b.height());
+      home = {home.x + moved.x - centre.x, home.y + moved.y - centre.y};
+      h.coords = home;
+    };
+    keepIn(*left_, leftPlace);
+    keepIn(*right_, rightPlace);
+    if (entry_) {
+      (*tilePairs)[*entry_].l = leftPlace;
+      (*tilePairs)[*entry_].r = rightPlace;
+    }
+  }
+
   if (traits_.intro == TileTraits::Intro::CrossedFromStart) {
     placeAt(*left_, rightPlace);
     placeAt(*right_, leftPlace);
@@ -98,13 +125,6 @@ void MatchingTile::assemble(TileOptions o, pf::ObjectPtr leftContent, pf::Object
   }
 
   if (tilePairs) {
-    for (size_t k = 0; k < tilePairs->size(); ++k) {
-      const TilePair& p = (*tilePairs)[k];
-      if (p.l.x == leftPlace.x && p.l.y == leftPlace.y) {
-        entry_ = k;
-        break;
-      }
-    }
     if (entry_) {
       tilePairs_ = tilePairs;
       left_->others = OppositePlaces(tilePairs, true);
@@ -139,6 +159,7 @@ void MatchingTile::activate() {
   if (removed() || ended_ || joining_ || !left_) return;
   auto self = weakSelf();
   for (bool isLeft : {true, false}) {
+    half(isLeft).takesTouchFirst = true;
     half(isLeft).setTouchListener([self, isLeft](const pf::TouchEvent& e) {
       if (auto tile = self.lock(); tile && !tile->removed())
         tile->onTouch(isLeft, e);

@@ -9,6 +9,7 @@
 #include "pieces/tile_shadow.h"
 #include "platform/display_object.h"
 #include "platform/transitions.h"
+#include "shell/play_area.h"
 #include "shell/sheet_pair.h"
 #include "shell/sparkles.h"
 
@@ -42,6 +43,8 @@ struct TileOptions {
   double scale = 1;
   shell::SheetPair tileSheet{};  // the halves' frames and the burst's
   TilePairs tilePairs{};          // none on a screen of one tile
+  // Where the halves rest: a home that would leave it moves the least distance into it.
+  std::optional<shell::PlayArea> area{};
 };
 
 // A pair of jigsaw halves that the child drags together. Positions are content positions: the tile

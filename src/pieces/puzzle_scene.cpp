@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace pieces {
@@ -65,9 +66,9 @@ void PuzzleScene::onCreate() {
   sheet_ = shell::SheetPair::load("gfx.puzzleSheet");
   background_ = pf::ImageObject::fromFile("gfx/puzzleBG.jpg", 1366, 768);
   background_->name = "background";
-  // The whole screen's width and the content's height.
-  background_->xScale = (w - 2 * d.screenOriginX()) / 1366;
-  background_->yScale = h / 768;
+  // The whole screen, margins included.
+  background_->xScale = d.visibleWidth() / 1366;
+  background_->yScale = d.visibleHeight() / 768;
   background_->setPosition(w / 2, h / 2);
   view()->insert(background_);
   home_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 53.5, 67.5, shell::goHome);
@@ -132,7 +133,8 @@ void PuzzleScene::buildLevel() {
                                           .onJoined = [this] { onJoined(); },
                                           .scale = kTileScale,
                                           .tileSheet = sheet_,
-                                          .tilePairs = pairs},
+                                          .tilePairs = pairs,
+                                          .area = shell::playAreaBeside(home_.get())},
                                  .leftItem = item,
                                  .rightItem = item,
                                  .voice = TileVoice::ofItem(category_, item.name)});

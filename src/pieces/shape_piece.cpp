@@ -99,6 +99,7 @@ void ShapePiece::enterBoard() {
           pf::Easing::InOutQuad, [this, weak] {
             if (weak.expired() || removed()) return;
             state_ = State::Waiting;
+            takesTouchFirst = true;
             setTouchListener([this](const pf::TouchEvent& e) { return onTouch(e); });
           });
 }
@@ -231,6 +232,16 @@ void ShapePiece::onRemoved() {
   // While the whole stage goes, the stage itself removes the burst.
   pf::Group* holder = particles_ ? particles_->parent() : nullptr;
   if (particles_ && !(holder && holder->removed())) particles_->remove();
+}
+
+void keepStartIn(ShapePiece& piece, pf::Point board, shell::PlayArea& area) {
+  if (!piece.picture()) return;
+  const ScaleXY rest = piece.restScale();
+  const double w = piece.picture()->width * std::abs(rest.x), h = piece.picture()->height * std::abs(rest.y);
+  const pf::Point start = piece.start();
+  pf::Point at = area.place({board.x + start.x, board.y + start.y}, w, h);
+  piece.setStart({at.x - board.x, at.y - board.y});
+  area.taken.push_back(shell::boxAround(at, w, h));
 }
 
 }  // namespace pieces

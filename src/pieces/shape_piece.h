@@ -8,6 +8,7 @@
 #include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/transitions.h"
+#include "shell/play_area.h"
 #include "shell/sheet_pair.h"
 #include "shell/sparkles.h"
 
@@ -41,6 +42,8 @@ class ShapePiece : public pf::Group {
   bool done() const { return state_ == State::Filled; }
   int eventId() const { return eventId_; }
   pf::Point start() const { return start_; }
+  // Where it glides to and rests; set before enterBoard.
+  void setStart(pf::Point start) { start_ = start; }
   // The scale at rest per axis: 0.75 times the picture's and the kind's scale.
   ScaleXY restScale() const { return {kRestFactor * s_.x, kRestFactor * s_.y}; }
   ScaleXY heldScale() const { return {kHeldFactor * s_.x, kHeldFactor * s_.y}; }
@@ -119,6 +122,11 @@ class Shape : public ShapePiece {
  private:
   Shape() = default;
 };
+
+// Moves the piece's start place the least distance that puts it, at rest, wholly in the area (content
+// units, the board's origin at `board`) and off what the area holds; a start that fits stays. The piece
+// then counts as held by the area, so that the next piece keeps off it too. Call before enterBoard.
+void keepStartIn(ShapePiece& piece, pf::Point board, shell::PlayArea& area);
 
 // Whether a piece is gliding into the slot: from the snap on, no other piece may choose it, so two
 // pieces of one kind dropped on one free slot in quick succession never both fill it.

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace pieces {
@@ -52,7 +53,7 @@ std::shared_ptr<Tree> Tree::create(const NumberSheetPair& numberSheets, int n, s
 
   t->background_ = pf::ImageObject::fromFile(kBackground, kBackgroundWidth, kBackgroundHeight);
   t->background_->name = "appletreeBackground";
-  t->background_->setScale(h / kBackgroundHeight);
+  t->background_->setScale(shell::scaleToCover(kBackgroundWidth, kBackgroundHeight, h / kBackgroundHeight));
   t->insert(t->background_);
 
   const double x = treeX(w, h);

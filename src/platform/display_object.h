@@ -48,6 +48,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double alpha = 1;
   bool isVisible = true;
   BlendMode blendMode = BlendMode::Normal;
+  // A piece the child drags: it takes a touch before whatever else lies there, a button included, even
+  // where that is drawn above it.
+  bool takesTouchFirst = false;
 
   virtual double getProp(Prop p) const;
   virtual void setProp(Prop p, double v);

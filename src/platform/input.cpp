@@ -84,6 +84,7 @@ void Input::dispatch(TouchEvent& e) {
     bool hit = false;
     collect(stage, Affine{}, {e.x, e.y}, modal.get(), hits, hit);
   }
+  std::stable_partition(hits.begin(), hits.end(), [](const ObjectPtr& o) { return o->takesTouchFirst; });
   for (auto& o : hits) {
     if (o->removed() || !o->hasTouchListener()) continue;
     e.target = o.get();

@@ -81,9 +81,9 @@ void AdsController::showBanner() {
   isBannerVisible = true;
   if (simulator() && !dummyBannerAd) {
     double w = pf::display().contentWidth();
-    dummyBannerAd = pf::RectObject::create(w, 32, pf::Color{0, 0, 0, 100});
+    dummyBannerAd = pf::RectObject::create(w, kBannerHeight, pf::Color{0, 0, 0, 100});
     dummyBannerAd->name = "dummyBannerAd";
-    dummyBannerAd->setPosition(w / 2, 16);
+    dummyBannerAd->setPosition(w / 2, kBannerHeight / 2);
     pf::engine().stage()->insert(dummyBannerAd);
     // Whatever is added to the screen later stays below the strip, as below a real banner.
     pf::engine().stage()->keepOnTop(dummyBannerAd);

@@ -16,6 +16,9 @@ class AdsController {
  public:
   AdsController();
 
+  // The banner's height along the top of the content area, as the simulator's strip stands in for it.
+  static constexpr double kBannerHeight = 32;
+
   // Shows the banner along the top of the screen unless one is marked shown.
   void showBanner();
   void hideBanner();

@@ -70,9 +70,9 @@ size_t GameScene::fadingCount() const {
   return std::count_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return f.obj != nullptr; });
 }
 
-void GameScene::makeHomeButton(double x, double y, double scale) {
+void GameScene::makeHomeButton(double x, double y, HomeButtonSize size) {
   if (homeButton_) homeButton_->remove();
-  homeButton_ = ButtonBuy::create("gfx/main_menu/home.png", 107, 135, goHome, scale);
+  homeButton_ = ButtonBuy::create("gfx/main_menu/home.png", size.width, size.height, goHome, size.scale);
   homeButton_->setPosition(x, y);
   if (view()) view()->insert(homeButton_);
 }

@@ -48,9 +48,14 @@ class GameScene : public pf::Scene {
   size_t fadingCount() const;
 
  protected:
-  // The home button: "gfx/main_menu/home.png", 107 x 135 at the given scale, centred at (x, y) on top of
-  // the view; its action is goHome.
-  void makeHomeButton(double x, double y, double scale = 0.25);
+  // The home button's picture, drawn at width x height and shown at the scale: every game shows it
+  // 26.75 x 33.75, and a finger pressing it stays on it within the picture's own size.
+  struct HomeButtonSize {
+    double width, height, scale;
+  };
+  static constexpr HomeButtonSize kHomeAtHalf{53.5, 67.5, 0.5}, kHomeAtQuarter{107, 135, 0.25};
+  // The home button: "gfx/main_menu/home.png", centred at (x, y) on top of the view; its action is goHome.
+  void makeHomeButton(double x, double y, HomeButtonSize size);
   const std::shared_ptr<ButtonBuy>& homeButton() const { return homeButton_; }
 
   // A timer kept in pendingTimers and owned by the view: cancelled in onDidExit, and with the view.

@@ -109,10 +109,10 @@ std::shared_ptr<ButtonImage> ButtonImage::create(const SheetPair& sheetPair, con
 
 std::shared_ptr<ButtonMenu> ButtonMenu::create(const SheetPair& sheetPair, const std::string& frameName,
                                                std::function<void(const std::string&)> onRelease,
-                                               const std::shared_ptr<pf::ScrollView>& scrollView) {
+                                               const std::shared_ptr<pf::ScrollView>& scrollView, double scale) {
   std::function<void()> action;
   if (onRelease) action = [onRelease = std::move(onRelease), frameName] { onRelease(frameName); };
-  auto button = std::shared_ptr<ButtonMenu>(new ButtonMenu("ButtonMenu:" + frameName, sheetPair.frame(frameName), 1,
+  auto button = std::shared_ptr<ButtonMenu>(new ButtonMenu("ButtonMenu:" + frameName, sheetPair.frame(frameName), scale,
                                                            std::move(action)));
   button->scrollView_ = scrollView;
   return button;

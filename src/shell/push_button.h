@@ -87,12 +87,13 @@ class ButtonImage : public PushButton {
 };
 
 // The menu's game button inside the shelf's scroll view: its action gets the frame name, and a finger
-// that goes more than 20 units across (or off the picture down) becomes a scroll of the shelf.
+// that goes more than 20 units across (or off the picture down) becomes a scroll of the shelf. Base
+// scale 1 unless given.
 class ButtonMenu : public PushButton {
  public:
   static std::shared_ptr<ButtonMenu> create(const SheetPair& sheetPair, const std::string& frameName,
                                             std::function<void(const std::string&)> onRelease,
-                                            const std::shared_ptr<pf::ScrollView>& scrollView);
+                                            const std::shared_ptr<pf::ScrollView>& scrollView, double scale = 1);
   static constexpr double kSlack = 20;
 
  protected:

@@ -1,5 +1,6 @@
 #include "shell/scene_main_menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -16,7 +17,7 @@ namespace shell {
 namespace {
 constexpr double kBandHeight = 160;
 constexpr double kShelfHeight = 62;
-constexpr double kButtonHalfHeight = 134.0 / 2;
+constexpr double kButtonWidth = 97, kButtonHeight = 134;
 // The shelf picture's plank begins a little below its top edge; the buttons' feet rest this far down.
 constexpr double kPlankDepth = 12;
 
@@ -27,7 +28,14 @@ void askToQuit() {
 
 double SceneMainMenu::step(double visibleWidth) { return std::floor((visibleWidth - 40) / 5); }
 
-double SceneMainMenu::buttonX(size_t i, double visibleWidth) { return 40 + double(i) * step(visibleWidth); }
+double SceneMainMenu::buttonScale(double visibleWidth) { return std::min(1.0, step(visibleWidth) / kButtonWidth); }
+
+double SceneMainMenu::buttonX(size_t i, double visibleWidth) {
+  // Where the step is narrower than a button, the buttons are drawn narrower so that each keeps its
+  // own part of the shelf; the row starts far enough in for the first one to stand wholly on the screen.
+  double inset = std::max(0.0, kButtonWidth * buttonScale(visibleWidth) / 2 - 40);
+  return inset + 40 + double(i) * step(visibleWidth);
+}
 
 double SceneMainMenu::scrollingWidth(double visibleWidth) {
   return buttonX(kShelfOrder.size() - 1, visibleWidth) + 50;
@@ -50,6 +58,8 @@ void SceneMainMenu::buildShelf() {
   double shelfY = h - d.screenOriginY() - shelfHeight / 2;
   if (shelf_) {
     shelf_->setPosition(w / 2, shelfY);
+    // On screens wider than the plank it is drawn longer, so that the buttons never pass its ends.
+    shelf_->xScale = std::max(1.0, visibleWidth / shelf_->width);
     view()->insert(shelf_);
   }
 
@@ -59,13 +69,15 @@ void SceneMainMenu::buildShelf() {
     view()->insert(logo_);
   }
 
-  double bandTop = visibleHeight - kBandHeight;
-  scrollView_ = pf::ScrollView::create(0, bandTop, visibleWidth, kBandHeight);
+  // The band spans the screen from its left edge to its right one, whatever its margins.
+  double bandTop = d.screenOriginY() + visibleHeight - kBandHeight;
+  scrollView_ = pf::ScrollView::create(d.screenOriginX(), bandTop, visibleWidth, kBandHeight);
   view()->insert(scrollView_);
   // The buttons sit at y = half the visible height - 10 in the content's coordinates; the content's
   // origin is lifted so that this row stands on the shelf's plank whatever the screen's height.
+  double scale = buttonScale(visibleWidth);
   double rowY = visibleHeight / 2 - 10;
-  double standingY = shelfY - shelfHeight / 2 + kPlankDepth - kButtonHalfHeight;
+  double standingY = shelfY - shelfHeight / 2 + kPlankDepth - kButtonHeight * scale / 2;
   scrollView_->content()->y = standingY - bandTop - rowY;
 
   gameButtons_.clear();
@@ -74,7 +86,7 @@ void SceneMainMenu::buildShelf() {
     auto button = ButtonMenu::create(
         sheet_, std::string(keyName(kShelfOrder[i])),
         [](const std::string& key) { pf::scenes().changeScene(gameSceneName(key), pf::Effect::Fade, 200); },
-        scrollView_);
+        scrollView_, scale);
     button->setPosition(buttonX(i, visibleWidth), rowY);
     gameButtons_.push_back(button);
   }

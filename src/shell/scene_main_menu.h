@@ -30,6 +30,7 @@ class SceneMainMenu : public pf::Scene {
   // The shelf's geometry for a visible width: the x of the i-th button in the scroll view's content,
   // and the width the view scrolls over.
   static double step(double visibleWidth);
+  static double buttonScale(double visibleWidth);
   static double buttonX(size_t i, double visibleWidth);
   static double scrollingWidth(double visibleWidth);
 

@@ -1,16 +1,32 @@
 #include "shell/scene_mid_game.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/settings.h"
 
 namespace shell {
 
 namespace {
 bool adEdition() { return settings().AppType == "ADS"; }
+
+constexpr double kLogoWidth = 512, kLogoHeight = 256;
+// The logo's art fills these rows of its picture; the rest is stars and air.
+constexpr double kLogoArtTop = 40, kLogoArtBottom = 216;
+// What the logo's art keeps clear above a button that stands in its way.
+constexpr double kLogoGap = 4;
+// The next button's largest scale while it pulses.
+constexpr double kNextPeakScale = 0.75;
+constexpr double kNextWidth = 132, kNextHeight = 138;
+
+pf::Bounds pictureBox(const ButtonBuy& b) {
+  return b.picture() ? b.picture()->contentBounds() : b.contentBounds();
+}
 }  // namespace
 
 void SceneMidGame::onCreate() {
@@ -22,12 +38,14 @@ void SceneMidGame::onCreate() {
   dim_->setPosition(w / 2, h / 2);
   view()->insert(dim_);
 
-  logo_ = pf::ImageObject::fromFile("gfx/main_menu/logo.png", 512, 256);
+  logo_ = pf::ImageObject::fromFile("gfx/main_menu/logo.png", kLogoWidth, kLogoHeight);
   logo_->setPosition(w / 2 + 14, h / 2 - 50);
   view()->insert(logo_);
 
-  next_ = ButtonBuy::create("gfx/main_menu/next.png", 132, 138, [this] { next(); });
-  next_->setPosition(w / 2, h / 2 + (adEdition() ? 50 : 80));
+  // In both editions: raised higher for the remove-ads button below it, the pulsing button ran into
+  // the logo's lettering, and the remove-ads button never fitted below it anyway.
+  next_ = ButtonBuy::create("gfx/main_menu/next.png", kNextWidth, kNextHeight, [this] { next(); });
+  next_->setPosition(w / 2, h / 2 + 80);
   view()->insert(next_);
 
   replay_ = ButtonBuy::create("gfx/main_menu/replay.png", 109, 136, [this] { replay(); });
@@ -55,6 +73,38 @@ void SceneMidGame::onWillEnter() {
   next_->fields["active"] = active;
   next_->isVisible = active;
   if (active && app().AdsController) app().AdsController->showInterstitial();
+  if (removeAds_) placeRemoveAds();
+}
+
+void SceneMidGame::placeRemoveAds() {
+  // Where it was laid out, under the next button, it covered next's lower part and ran off the bottom
+  // of short screens: it moves the least distance to a free place on the screen, below the banner
+  // while one shows.
+  const pf::Display& d = pf::display();
+  pf::Bounds area = screenBox();
+  if (app().AdsController && app().AdsController->isBannerVisible)
+    area.yMin = std::max(area.yMin, AdsController::kBannerHeight);
+  std::vector<pf::Bounds> taken{pictureBox(*replay_), pictureBox(*home_)};
+  if (next_->isVisible)
+    taken.push_back(boxAround({next_->x, next_->y}, kNextWidth * kNextPeakScale, kNextHeight * kNextPeakScale));
+  pf::Bounds ads = pictureBox(*removeAds_);
+  pf::Point at =
+      nearestFreePlace({d.contentWidth() / 2, d.contentHeight() / 2 + 120}, ads.width(), ads.height(), area, taken);
+  removeAds_->setPosition(at.x, at.y);
+  fitLogoAbove(pictureBox(*removeAds_));
+}
+
+void SceneMidGame::fitLogoAbove(const pf::Bounds& button) {
+  // Where the button had to go up beside next, the logo shrinks about the top of its art until the
+  // art ends above the button.
+  const double cx = logo_->x, cy = pf::display().contentHeight() / 2 - 50;
+  const double artTop = cy + kLogoArtTop - kLogoHeight / 2, artBottom = cy + kLogoArtBottom - kLogoHeight / 2;
+  const double halfWidth = kLogoWidth / 2;
+  bool under = button.xMax > cx - halfWidth && button.xMin < cx + halfWidth;
+  double room = button.yMin - kLogoGap - artTop;
+  double scale = under && button.yMin - kLogoGap < artBottom ? std::max(0.0, room) / (artBottom - artTop) : 1;
+  logo_->setScale(scale);
+  logo_->y = artTop - (kLogoArtTop - kLogoHeight / 2) * scale;
 }
 
 void SceneMidGame::onEnter() {

@@ -30,6 +30,8 @@ class SceneMidGame : public pf::Scene {
   void onDestroy() override;
 
  private:
+  void placeRemoveAds();
+  void fitLogoAbove(const pf::Bounds& button);
   void pulse();
   void next();
   void replay();

@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/settings.h"
 
 namespace shell {
@@ -31,9 +32,14 @@ void SceneMoreApps::onCreate() {
   const pf::Display& d = pf::display();
   double w = d.contentWidth(), h = d.contentHeight();
 
-  background_ = pf::RectObject::create(w + 100, h + 100, pf::Color{137, 204, 232, 255});
+  // 50 units past every edge of the content area, and on screens wider or taller than that, past the
+  // screen's own edges.
+  pf::Bounds cover = screenBox();
+  cover.add(pf::Point{-50, -50});
+  cover.add(pf::Point{w + 50, h + 50});
+  background_ = pf::RectObject::create(cover.width(), cover.height(), pf::Color{137, 204, 232, 255});
   background_->name = "moreAppsBackground";
-  background_->setPosition(-50 + (w + 100) / 2, -50 + (h + 100) / 2);
+  background_->setPosition((cover.xMin + cover.xMax) / 2, (cover.yMin + cover.yMax) / 2);
   view()->insert(background_);
 
   Fit f = fit(w, h);
@@ -73,7 +79,14 @@ void SceneMoreApps::addStoreButton(size_t n, const std::string& frame, const std
   double w = pf::display().contentWidth();
   auto button = ButtonImage::create(sheet_, frame, [link] { openLink(link); });
   button->fields["addr"] = link;
-  button->setPosition(60 + double(n) * (w - 120) / 4, y);
+  pf::Point at{60 + double(n) * (w - 120) / 4, y};
+  // Where the screen is too narrow for their spacing, each moves the least distance off the one before.
+  if (button->picture() && !storeButtons_.empty() && storeButtons_.back()->picture()) {
+    pf::Bounds own = button->picture()->localBounds();
+    at = nearestFreePlace(at, own.width(), own.height(), screenBox(),
+                          {storeButtons_.back()->picture()->contentBounds()});
+  }
+  button->setPosition(at.x, at.y);
   view()->insert(button);
   storeButtons_.push_back(button);
 }

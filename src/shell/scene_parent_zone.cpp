@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/settings.h"
 #include "shell/sound/sound_module.h"
 #include "shell/tip_of_the_day.h"
@@ -29,8 +30,20 @@ constexpr double kTipMinSizeBesideButton = 6;
 constexpr double kSmallScreenDrop = 20, kSmallScreenHomeLift = 5;
 // A label keeps within the plate of its switch picture (66 units wide inside its rim).
 constexpr double kLabelRoom = 60;
-// What the switches keep from the screen's edges when they must be moved to stay on it.
-constexpr double kEdgeMargin = 2;
+// The board's wooden frame, inside which everything on the board stands.
+constexpr double kBoardFrame = 36 * 0.375;
+// Below the notes, where the switches were laid out, they ran past the board's frame and over one
+// another, and the tip and the notes leave them no room there: they stand in a row along the board's
+// top, right of the tip and above the rows, from the board's centre.
+constexpr double kSwitchRowY = -86.5;
+constexpr double kSoundX = -50, kVoiceX = 15, kMusicX = 75;
+// Where it was laid out the remove-ads button covered both the tip's note and the rate note: it stands
+// below the tip's note, against the rows' panel, from the board's centre.
+constexpr double kRemoveAdsX = -107, kRemoveAdsY = 51;
+// What the board's picture draws, from its centre, that no note may cover: the rows' panel and the
+// tip's note (turned, with its shadow).
+constexpr pf::Point kPanelFrom{-84, -93}, kPanelTo{231, 86};
+constexpr pf::Point kTipNoteFrom{-234, -86}, kTipNoteTo{-77, 31};
 
 bool adEdition() { return settings().AppType == "ADS"; }
 
@@ -121,7 +134,7 @@ void SceneParentZone::onCreate() {
     if (linkUnderlay_) {
       linkUnderlay_->name = "removeAdsUnderlay";
       linkUnderlay_->setScale(kUnderlayScale);
-      linkUnderlay_->setPosition(w / 2 - 119, h / 2 + 13);
+      linkUnderlay_->setPosition(w / 2 + kRemoveAdsX, h / 2 + kRemoveAdsY);
       screen_->insert(linkUnderlay_);
     }
   }
@@ -139,6 +152,7 @@ void SceneParentZone::onCreate() {
   screen_->insert(rate_);
 
   buildLink(w, h);
+  keepRateClearOfLink(w, h);
 
   // Where they overlap, sound covers voice, voice covers music, and the notes cover the rest.
   if (social_) social_->toFront();
@@ -153,7 +167,6 @@ void SceneParentZone::onCreate() {
   if (smallScreen(w)) {
     screen_->y += kSmallScreenDrop;
     home_->y -= kSmallScreenHomeLift;
-    keepSwitchesOnScreen();
   }
 
   buildRows(w, h);
@@ -189,13 +202,33 @@ SceneParentZone::Switch SceneParentZone::makeSwitch(SwitchKind kind, const std::
 }
 
 void SceneParentZone::buildSwitches(double w, double h) {
-  switchOf(SwitchKind::Sounds) = makeSwitch(SwitchKind::Sounds, "Sound", w / 2 - 214, h / 2 + 123, kLabelY);
+  double y = h / 2 + kSwitchRowY;
+  switchOf(SwitchKind::Sounds) = makeSwitch(SwitchKind::Sounds, "Sound", w / 2 + kSoundX, y, kLabelY);
   switchOf(SwitchKind::Sounds).button->name = "soundSwitch";
   switchOf(SwitchKind::Sounds).button->rotation = 10;
-  switchOf(SwitchKind::Voice) = makeSwitch(SwitchKind::Voice, "Lector", w / 2 - 161, h / 2 + 123, kLabelY);
+  switchOf(SwitchKind::Voice) = makeSwitch(SwitchKind::Voice, "Lector", w / 2 + kVoiceX, y, kLabelY);
   switchOf(SwitchKind::Voice).button->name = "voiceSwitch";
-  switchOf(SwitchKind::Music) = makeSwitch(SwitchKind::Music, "Music", w / 2 - 111, h / 2 + 123, kMusicLabelY);
+  switchOf(SwitchKind::Music) = makeSwitch(SwitchKind::Music, "Music", w / 2 + kMusicX, y, kMusicLabelY);
   switchOf(SwitchKind::Music).button->name = "musicSwitch";
+}
+
+void SceneParentZone::keepRateClearOfLink(double w, double h) {
+  // The rate note was laid out half under the link: it moves the least distance off it, on the board
+  // and clear of what the board's picture draws.
+  PushButton* link = removeAds_ ? static_cast<PushButton*>(removeAds_.get()) : social_.get();
+  if (!link || !link->picture() || !rate_->picture()) return;
+  pf::Bounds board = boxAround({w / 2, h / 2}, kBoardWidth - 2 * kBoardFrame, kBoardHeight - 2 * kBoardFrame);
+  auto drawn = [&](pf::Point from, pf::Point to) {
+    pf::Bounds b;
+    b.add(pf::Point{w / 2 + from.x, h / 2 + from.y});
+    b.add(pf::Point{w / 2 + to.x, h / 2 + to.y});
+    return b;
+  };
+  pf::Bounds note = rate_->picture()->contentBounds();
+  pf::Point at = nearestFreePlace({rate_->x, rate_->y}, note.width(), note.height(), board,
+                                  {link->picture()->contentBounds(), drawn(kPanelFrom, kPanelTo),
+                                   drawn(kTipNoteFrom, kTipNoteTo)});
+  rate_->setPosition(at.x, at.y);
 }
 
 void SceneParentZone::buildLink(double w, double h) {
@@ -204,7 +237,7 @@ void SceneParentZone::buildLink(double w, double h) {
       pf::services().native->openUrl(settings().FullAppUrl);
     });
     removeAds_->name = "removeAdsButton";
-    removeAds_->setPosition(w / 2 - 119, h / 2 + 13);
+    removeAds_->setPosition(w / 2 + kRemoveAdsX, h / 2 + kRemoveAdsY);
     screen_->insert(removeAds_);
     return;
   }
@@ -333,22 +366,6 @@ void SceneParentZone::showSwitch(const std::string& name, bool on) {
     double width = s.label->localBounds().width();
     if (width > kLabelRoom) s.label->setScale(kLabelRoom / width);
   }
-}
-
-void SceneParentZone::keepSwitchesOnScreen() {
-  // On the shortest screens the drop would push the row of switches over the bottom edge and the
-  // turned sound switch past the left one: the row moves back in as a whole, by no more than that.
-  pf::Bounds row;
-  for (const Switch& s : switches_)
-    if (s.button) row.add(s.button->picture() ? s.button->picture()->contentBounds() : s.button->contentBounds());
-  if (row.empty) return;
-  const pf::Display& d = pf::display();
-  double left = d.screenOriginX() + kEdgeMargin, right = d.screenOriginX() + d.visibleWidth() - kEdgeMargin;
-  double top = d.screenOriginY() + kEdgeMargin, bottom = d.screenOriginY() + d.visibleHeight() - kEdgeMargin;
-  double dx = row.xMin < left ? left - row.xMin : row.xMax > right ? right - row.xMax : 0;
-  double dy = row.yMax > bottom ? bottom - row.yMax : row.yMin < top ? top - row.yMin : 0;
-  for (Switch& s : switches_)
-    if (s.button) s.button->setPosition(s.button->x + dx, s.button->y + dy);
 }
 
 void SceneParentZone::showSwitches() {

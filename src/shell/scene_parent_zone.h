@@ -66,7 +66,7 @@ class SceneParentZone : public pf::Scene {
   void buildLink(double w, double h);
   void buildRows(double w, double h);
   void buildArrows(double w, double h);
-  void keepSwitchesOnScreen();
+  void keepRateClearOfLink(double w, double h);
   void flip(SwitchKind kind);
   void showSwitches();
   void showTip();

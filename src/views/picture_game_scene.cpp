@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "shell/app_state.h"
+#include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "pieces/puzzle_scene.h"
 #include "views/picture_steps.h"
@@ -16,6 +17,8 @@ namespace views {
 namespace {
 
 constexpr const char* kTilesScene = pieces::PuzzleScene::kName;
+// The base and per-picture backgrounds, centred; larger only where the screen is wider or taller.
+constexpr double kBackgroundWidth = 683, kBackgroundHeight = 384;
 
 PictureMember member(shell::GameKey key, const char* scene, const char* folder, const char* background,
                      const char* defaultBg, const char* bgSuffix) {
@@ -113,13 +116,14 @@ void PictureGameScene::onCreate() {
   loadData();
   auto& d = pf::display();
   double w = d.contentWidth(), h = d.contentHeight();
-  background_ = pf::ImageObject::fromFile(member_.baseBackground, 683, 384);
+  background_ = pf::ImageObject::fromFile(member_.baseBackground, kBackgroundWidth, kBackgroundHeight);
   background_->name = "background";
   background_->setPosition(w / 2, h / 2);
+  background_->setScale(shell::scaleToCover(kBackgroundWidth, kBackgroundHeight));
   view()->insert(background_);
   board_ = pf::Group::create("board");
   view()->insert(board_);
-  makeHomeButton(w - 30, h - 30, 0.25);
+  makeHomeButton(w - 30, h - 30, kHomeAtQuarter);
   if (member_.touchToHear) {
     next_ = shell::ButtonBuy::create("gfx/main_menu/next.png", 132, 138, [this] { onNextPressed(); }, 0.5);
     next_->setPosition(w - 60, h - 60);
@@ -245,10 +249,11 @@ void PictureGameScene::setPictureBackground(const PictureConfig& e) {
   removePictureBackground();
   if (!e.bg || *e.bg == member_.defaultBg) return;
   auto& d = pf::display();
-  pictureBackground_ =
-      pf::ImageObject::fromFile("gfx/" + member_.folder + "/" + *e.bg + member_.bgSuffix, 683, 384);
+  pictureBackground_ = pf::ImageObject::fromFile("gfx/" + member_.folder + "/" + *e.bg + member_.bgSuffix,
+                                                 kBackgroundWidth, kBackgroundHeight);
   pictureBackground_->name = "background " + *e.bg;
   pictureBackground_->setPosition(d.contentWidth() / 2, d.contentHeight() / 2);
+  pictureBackground_->setScale(shell::scaleToCover(kBackgroundWidth, kBackgroundHeight));
   view()->insertAt(size_t(std::max(view()->indexOf(background_.get()), 0) + 1), pictureBackground_);
 }
 
@@ -291,13 +296,16 @@ void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
       pieces_.push_back(piece);
     }
   }
+  auto& d = pf::display();
+  const pf::Point board{d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192};
+  shell::PlayArea area = shell::playAreaBeside(homeButton().get());
+  for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
   pf::TweenOptions fade;
   fade.time = 500;
   pf::transitions().to(picture_, pf::Props().alpha(1), fade);
-  auto& d = pf::display();
-  board_->setPosition(d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192);
+  board_->setPosition(board.x, board.y);
 }
 
 // ---- Completion -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/settings.h"
 #include "shell/sound/sound_module.h"
@@ -50,14 +51,16 @@ void SceneColors::onCreate() {
   const double w = d.contentWidth(), h = d.contentHeight();
   background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", 1366, 768);
   background_->name = "colorsBG";
-  background_->width = w - 2 * d.screenOriginX();
-  background_->height = h;
+  background_->width = d.visibleWidth();
+  background_->height = d.visibleHeight();
   background_->setPosition(w / 2, h / 2);
   view()->insert(background_);
 
   currentLevel_ = levelName(record().lvl);
+  // Made before the level, whose tiles keep clear of it, and drawn above it.
+  makeHomeButton(w - 30, h - 30, kHomeAtHalf);
   buildLevel(currentLevel_);
-  makeHomeButton(w - 30, h - 30);
+  homeButton()->toFront();
 }
 
 void SceneColors::onEnter() {
@@ -242,7 +245,8 @@ bool SceneColors::onSplashTouched() {
                                                .right = {{w * 0.75, h / 2}, rs},
                                                .onJoined = [this] { onPairJoined(); },
                                                .scale = kSingleTileScale,
-                                               .tileSheet = tileSheet_},
+                                               .tileSheet = tileSheet_,
+                                               .area = shell::playAreaBeside(homeButton().get())},
                                       .leftPicture = left,
                                       .rightPicture = right.value_or(pieces::TilePicture{})});
   tile->name = "tile " + stem(left) + " " + stem(right);
@@ -285,7 +289,8 @@ void SceneColors::buildTriple(const std::string& kind) {
                                                  .onJoined = [this] { onPairJoined(); },
                                                  .scale = kTripleTileScale,
                                                  .tileSheet = tileSheet_,
-                                                 .tilePairs = places},
+                                                 .tilePairs = places,
+                                                 .area = shell::playAreaBeside(homeButton().get())},
                                         .leftPicture = left,
                                         .rightPicture = right.value_or(pieces::TilePicture{}),
                                         .voice = pieces::TileVoice::ofColor(p.colour, {p.left, p.right})});

@@ -11,6 +11,7 @@
 #include "platform/scene_manager.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace views {
@@ -54,6 +55,7 @@ SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
       auto puzzle = pieces::LetterPuzzle::create(letterSheets_[l], e.pieces, l, l, [this] { onLetterAssembled(); }, half,
                                                  e.word, e.initialColor);
       puzzle->setPosition(W() / 2, H() / 2);
+      puzzle->scatterWithin(shell::playAreaBeside(homeButton().get()));
       view()->insert(puzzle);
       if (homeButton()) homeButton()->toFront();
       levelObjects_ = {puzzle};
@@ -84,8 +86,9 @@ std::vector<std::string> SceneLetters::loadedLetterSheets() const {
 void SceneLetters::onCreate() {
   letterSheets_.clear();
   letterSheets_[kTileSheet] = shell::SheetPair::load("gfx.puzzleSheet");
-  const double screenW = W() - 2 * pf::display().screenOriginX();
-  background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", screenW, H());
+  // Stretched over the whole screen, margins included.
+  background_ = pf::ImageObject::fromFile("gfx/colors/colorsBG.jpg", pf::display().visibleWidth(),
+                                          pf::display().visibleHeight());
   background_->name = "background";
   background_->setPosition(W() / 2, H() / 2);
   view()->insert(background_);
@@ -99,8 +102,10 @@ void SceneLetters::onCreate() {
   else if (lvl && !lvl->is_null())
     pf::log("letters: stored place " + lvl->dump() + " is not a step; starting at the first");
   currentStep_ = stepAt(position);
+  // Made before the step, whose pieces keep clear of it, and drawn above it.
+  makeHomeButton(W() - 30, H() - 30, kHomeAtHalf);
   buildStep();
-  makeHomeButton(W() - 30, H() - 30, 0.5);
+  homeButton()->toFront();
 }
 
 void SceneLetters::onEnter() {
@@ -210,7 +215,8 @@ void SceneLetters::onLetterAssembled() {
                                                .right = {{W() * 0.75, H() * 0.5}, right},
                                                .onJoined = [this] { onPairJoined(); },
                                                .scale = 0.85,
-                                               .tileSheet = letterSheets_[kTileSheet]},
+                                               .tileSheet = letterSheets_[kTileSheet],
+                                               .area = shell::playAreaBeside(homeButton().get())},
                                       .leftFrame = frame,
                                       .rightPicture = {e.picture.name, e.picture.width / 3, e.picture.height / 3}});
   tile->name = "tile " + l;
@@ -273,7 +279,8 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
                                                  .onJoined = [this] { onPairJoined(); },
                                                  .scale = scale,
                                                  .tileSheet = letterSheets_[kTileSheet],
-                                                 .tilePairs = pairs},
+                                                 .tilePairs = pairs,
+                                                 .area = shell::playAreaBeside(homeButton().get())},
                                         .leftFrame = frame,
                                         .rightPicture = {e.picture.name, e.picture.width / 3, e.picture.height / 3},
                                         .voice = pieces::TileVoice::ofLetter(l, {1, 3})});

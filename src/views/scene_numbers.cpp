@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/scene_manager.h"
 #include "shell/app_state.h"
+#include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
 namespace views {
@@ -39,12 +40,14 @@ void SceneNumbers::onCreate() {
   current_ = numbers::startingNumber(record().lvl);
   background_ = pf::ImageObject::fromFile(kBackground, kBackgroundWidth, kBackgroundHeight);
   background_->name = "countingBG";
-  background_->setScale(H() / kBackgroundHeight);
+  background_->setScale(shell::scaleToCover(kBackgroundWidth, kBackgroundHeight, H() / kBackgroundHeight));
   background_->setPosition(W() / 2, H() / 2);
   view()->insert(background_);
+  // Made before the first step, whose tiles keep clear of it, and drawn above it.
+  makeHomeButton(W() - 30, H() - 30, kHomeAtHalf);
   if (current_ <= numbers::kLastTaught) makePresentation();
   else startRandomReview();
-  makeHomeButton(W() - 30, H() - 30, 0.5);
+  homeButton()->toFront();
 }
 
 void SceneNumbers::onEnter() {
@@ -116,7 +119,8 @@ void SceneNumbers::presentationDone() {
                                                      .right = {{0.75 * W(), H() / 2}, right},
                                                      .onJoined = [this] { pairJoined(); },
                                                      .scale = kPairScale,
-                                                     .tileSheet = sheets_->puzzle},
+                                                     .tileSheet = sheets_->puzzle,
+                                                     .area = shell::playAreaBeside(homeButton().get())},
                                             .showNumeral = true,
                                             .count = current_,
                                             .numerals = sheets_->number});
@@ -199,7 +203,8 @@ void SceneNumbers::startMatch(Match kind, std::optional<std::array<int, 3>> revi
                                                        .onJoined = [this, kind, review] { matchPairJoined(kind, review); },
                                                        .scale = kMatchScale,
                                                        .tileSheet = sheets_->puzzle,
-                                                       .tilePairs = pairs},
+                                                       .tilePairs = pairs,
+                                                       .area = shell::playAreaBeside(homeButton().get())},
                                               .showNumeral = kind == Match::Numerals,
                                               .count = shown[k],
                                               .numerals = sheets_->number,

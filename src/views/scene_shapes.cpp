@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "shell/app_state.h"
+#include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sound/sound_module.h"
 
@@ -69,11 +70,12 @@ void SceneShapes::onCreate() {
   if (background_) {
     background_->name = "shapesBG";
     background_->setPosition(d.contentWidth() / 2, d.contentHeight() / 2);
+    background_->setScale(shell::scaleToCover(1366, 768));
     view()->insert(background_);
   }
   board_ = pf::Group::create("board");
   view()->insert(board_);
-  makeHomeButton(d.contentWidth() - 30, d.contentHeight() - 30);
+  makeHomeButton(d.contentWidth() - 30, d.contentHeight() - 30, kHomeAtQuarter);
 }
 
 void SceneShapes::onEnter() {
@@ -179,13 +181,16 @@ void SceneShapes::buildPicture(PictureTemplate& t) {
       pieces_.push_back(piece);
     }
   }
+  const pf::Display& d = pf::display();
+  const pf::Point board{d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192};
+  shell::PlayArea area = shell::playAreaBeside(homeButton().get());
+  for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
   pf::TweenOptions fade;
   fade.time = kOutlineFadeMs;
   outlineFade_ = pf::transitions().to(picture_, pf::Props().alpha(1), fade);
-  const pf::Display& d = pf::display();
-  board_->setPosition(d.contentWidth() / 2 - 256, d.contentHeight() / 2 - 192);
+  board_->setPosition(board.x, board.y);
 }
 
 void SceneShapes::onPieceFilled() {

@@ -10,6 +10,7 @@
 #include "shell/ads_controller.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
+#include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sound/sound_module.h"
 
@@ -93,12 +94,13 @@ void SceneTracing::onCreate() {
   background_ = pf::ImageObject::fromFile("gfx/tracing/tracingBackground.jpg", tr::kCanvasWidth, tr::kCanvasHeight);
   background_->name = "tracingBackground";
   background_->setPosition(w / 2, h / 2);
-  background_->setScale(std::max(w / tr::kCanvasWidth, h / tr::kCanvasHeight));
+  background_->setScale(shell::scaleToCover(tr::kCanvasWidth, tr::kCanvasHeight,
+                                            std::max(w / tr::kCanvasWidth, h / tr::kCanvasHeight)));
   view()->insert(background_);
 
   pointerSheet_ = shell::SheetPair::load("gfx.tracing.pointerSheet");
 
-  makeHomeButton(w - 30, h - 30);
+  makeHomeButton(w - 30, h - 30, kHomeAtHalf);
 }
 
 void SceneTracing::onEnter() {

@@ -201,7 +201,7 @@ TEST_F(LetterPuzzleTest, SpotsAreMovedInsideInStepsOfTen) {
       {{-160, -106.7}, 40, 110, {-160, -96.7}},
   };
   for (const auto& c : cases) {
-    pf::Point p = LetterPuzzle::pullInside(c.spot, c.w, c.h, W, H);
+    pf::Point p = LetterPuzzle::pullInside(c.spot, c.w, c.h, {-W / 2, -H / 2, W / 2, H / 2, false});
     EXPECT_NEAR(p.x, c.expected.x, 1e-9);
     EXPECT_NEAR(p.y, c.expected.y, 1e-9);
     EXPECT_LE(p.x + c.w / 2, W / 2);

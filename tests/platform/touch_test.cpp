@@ -50,6 +50,17 @@ TEST_F(TouchTest, FrontToBackUntilConsumedThenScreen) {
   EXPECT_EQ(log, (std::vector<std::string>{"screen:began", "screen:ended"}));
 }
 
+TEST_F(TouchTest, APieceTakesTheTouchBeforeAButtonDrawnOverIt) {
+  auto lower = probe("lowerPiece", 100, 100, 50, true);
+  auto piece = probe("piece", 110, 100, 50, true);
+  probe("button", 130, 100, 50, true);
+  lower->takesTouchFirst = piece->takesTouchFirst = true;
+  // Where both pieces and the button lie: the upper piece; where only the button is: the button.
+  host->tap(112, 100);
+  host->tap(150, 100);
+  EXPECT_EQ(log, (std::vector<std::string>{"piece:began", "piece:ended", "button:began", "button:ended"}));
+}
+
 TEST_F(TouchTest, HiddenAndTransparentObjectsTakeNothing) {
   auto hidden = probe("hidden", 100, 100, 50, true);
   auto clear = probe("clear", 100, 100, 50, true);

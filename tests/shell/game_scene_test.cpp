@@ -12,7 +12,9 @@ namespace {
 // A game that keeps a repeating timer and a fading star running at every moment.
 struct BusyGame : shell::GameScene {
   BusyGame() : GameScene(shell::GameKey::shapes) {}
-  void onCreate() override { makeHomeButton(pf::display().contentWidth() - 30, pf::display().contentHeight() - 30); }
+  void onCreate() override {
+    makeHomeButton(pf::display().contentWidth() - 30, pf::display().contentHeight() - 30, kHomeAtQuarter);
+  }
   void onEnter() override {
     GameScene::onEnter();
     later(100, [this] { ++ticks; }, 0);

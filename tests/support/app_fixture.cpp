@@ -45,10 +45,11 @@ void AppFixture::start(const StartOptions& options) {
   options_ = options;
   const char* res = std::getenv("LL_RESOURCES");
   ASSERT_TRUE(res) << "LL_RESOURCES is not set";
-  shell::CommandLine cl = shell::parseCommandLine({"--headless", "--device", options.device, "--edition",
-                                                   options.edition, "--lang", options.lang, "--seed",
-                                                   std::to_string(options.seed), "--documents", docs_.path(),
-                                                   "--resources", res});
+  std::vector<std::string> args{"--headless", "--device", options.device, "--edition", options.edition, "--lang",
+                                options.lang, "--seed", std::to_string(options.seed), "--documents", docs_.path(),
+                                "--resources", res};
+  if (!options.pixels.empty()) args.insert(args.end(), {"--pixels", options.pixels});
+  shell::CommandLine cl = shell::parseCommandLine(args);
   ASSERT_TRUE(cl.error.empty()) << cl.error;
   host_ = std::make_unique<pf::HeadlessHost>(shell::screenSetupFor(cl.host));
   host_->attachServices(pf::makeRecordingServices(cl.host));

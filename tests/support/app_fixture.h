@@ -28,6 +28,7 @@ struct StartOptions {
   unsigned seed = 1;
   // The file layer under the app's files from before start-up on (a faulty disk); the real one when null.
   std::shared_ptr<pf::FileOps> fileOps;
+  std::string pixels = "";  // "WxH": a screen of another size than the device's; empty: its own
 };
 
 // The real app, started as the program starts it, on a headless host over the generated resource tree

@@ -136,8 +136,11 @@ TEST_F(LettersGame, ResumesAtEveryKindOfStep) {
     if (c.step == "yz")
       for (auto& t : tiles()) {
         EXPECT_NEAR(half(t, "tileLeft")->xScale, 17.0 / 30, 1e-9);
-        const double y = half(t, "tileLeft")->y;
-        EXPECT_TRUE(std::abs(y - (contentHeight() / 2 - 50)) < 1e-6 || std::abs(y - (contentHeight() - 50)) < 1e-6) << y;
+        // The lower row, where its halves would run off the screen, stands on its bottom edge.
+        const double y = half(t, "tileLeft")->y, bottom = half(t, "tileLeft")->contentBounds().yMax;
+        EXPECT_TRUE(std::abs(y - (contentHeight() / 2 - 50)) < 1e-6 || std::abs(y - (contentHeight() - 50)) < 1e-6 ||
+                    std::abs(bottom - (contentHeight() - pf::display().screenOriginY())) < 1e-6)
+            << y;
       }
   }
 }
@@ -207,6 +210,27 @@ TEST_F(LettersGame, LeavingAScatteredLetterBringsItBackWhole) {
   EXPECT_EQ(puzzle()->name, "LetterPuzzle b");
   EXPECT_EQ(puzzle()->stage(), LetterPuzzle::Stage::Active);
   EXPECT_TRUE(puzzle()->glyph()->isVisible);
+}
+
+}  // namespace
+
+namespace {
+
+// A piece dropped on the home button glides back to its spot: a finger that takes it there takes the
+// piece, and the letter does not start over at the menu.
+TEST_F(LettersGame, APieceOverTheHomeButtonTakesTheTouchFirst) {
+  openAt(1);
+  ASSERT_TRUE(waitFor([&] { return puzzle() && puzzle()->stage() == LetterPuzzle::Stage::Active; }, 4000));
+  tap({contentWidth() / 2, contentHeight() / 2});
+  advance(2200);
+  const auto& piece = puzzle()->pieces().front();
+  const pf::Point home = centreOf("ButtonBuy:home.png");
+  drag(centreOf(piece.img), home, 200);
+  touch(2, pf::TouchPhase::Began, home);
+  touch(2, pf::TouchPhase::Ended, home);
+  advance(500);
+  EXPECT_EQ(scene(), views::SceneLetters::kName);
+  EXPECT_EQ(puzzle()->stage(), LetterPuzzle::Stage::Broken);
 }
 
 }  // namespace

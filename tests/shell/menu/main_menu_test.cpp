@@ -22,7 +22,7 @@ std::shared_ptr<shell::SceneMainMenu> menu() {
 struct LayoutCase {
   const char* label;
   Screen screen;
-  double visibleWidth, step, scrollingWidth;
+  double visibleWidth, step, scale, firstX, scrollingWidth;
   friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
 };
 
@@ -36,10 +36,11 @@ TEST_P(MainMenuLayoutTest, ShelfButtonsAndTopButtonsStandWhereTheScreenSays) {
   ASSERT_DOUBLE_EQ(d.visibleWidth(), c.visibleWidth);
   double w = d.contentWidth(), h = d.contentHeight(), ox = d.screenOriginX(), oy = d.screenOriginY();
 
+  // The band runs from the screen's left edge to its right one and ends on its bottom edge.
   auto view = menu()->scrollView();
   ASSERT_TRUE(view);
-  EXPECT_DOUBLE_EQ(view->x, 0);
-  EXPECT_DOUBLE_EQ(view->y, d.visibleHeight() - 160);
+  EXPECT_DOUBLE_EQ(view->x, ox);
+  EXPECT_DOUBLE_EQ(view->y, oy + d.visibleHeight() - 160);
   EXPECT_DOUBLE_EQ(view->viewWidth(), c.visibleWidth);
   EXPECT_DOUBLE_EQ(view->viewHeight(), 160);
   EXPECT_DOUBLE_EQ(view->scrollWidth(), c.scrollingWidth);
@@ -54,7 +55,8 @@ TEST_P(MainMenuLayoutTest, ShelfButtonsAndTopButtonsStandWhereTheScreenSays) {
   for (size_t i = 0; i < 10; ++i) {
     SCOPED_TRACE(kShelf[i]);
     EXPECT_EQ(content[i]->name, std::string("ButtonMenu:") + kShelf[i]);
-    EXPECT_DOUBLE_EQ(content[i]->x, 40 + double(i) * c.step);
+    EXPECT_DOUBLE_EQ(content[i]->x, c.firstX + double(i) * c.step);
+    EXPECT_DOUBLE_EQ(content[i]->xScale, c.scale);
     EXPECT_DOUBLE_EQ(content[i]->y, d.visibleHeight() / 2 - 10);
     // Standing on the plank: feet a little below the shelf's top edge, inside the scroll view's band.
     pf::Bounds b = content[i]->contentBounds();
@@ -78,11 +80,13 @@ TEST_P(MainMenuLayoutTest, ShelfButtonsAndTopButtonsStandWhereTheScreenSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, MainMenuLayoutTest,
-    ::testing::Values(LayoutCase{"phone480", {480, 320, 960, 640}, 480, 88, 882},
-                      LayoutCase{"wide570", {570, 320, 1140, 640}, 570, 106, 40 + 9 * 106 + 50},
+    // The buttons (97 wide) are drawn narrower where the step is; the first stands wholly on the screen:
+    // its centre half a button in from the band's left edge, or 40 when that is further in.
+    ::testing::Values(LayoutCase{"phone480", {480, 320, 960, 640}, 480, 88, 88.0 / 97, 44, 44 + 9 * 88 + 50},
+                      LayoutCase{"wide570", {570, 320, 1140, 640}, 570, 106, 1, 48.5, 48.5 + 9 * 106 + 50},
                       // 1000 x 640 pixels letterbox a 480 x 320 area with 10 units on either side.
-                      LayoutCase{"margins", {480, 320, 1000, 640}, 500, 92, 40 + 9 * 92 + 50},
-                      LayoutCase{"tablet", {512, 384, 1024, 768}, 512, 94, 40 + 9 * 94 + 50}),
+                      LayoutCase{"margins", {480, 320, 1000, 640}, 500, 92, 92.0 / 97, 46, 46 + 9 * 92 + 50},
+                      LayoutCase{"tablet", {512, 384, 1024, 768}, 512, 94, 94.0 / 97, 47, 47 + 9 * 94 + 50}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MainMenuTest, OnlyModelsNotBeginningWithIPGetTheMoreAppsButton) {
@@ -143,7 +147,9 @@ TEST_F(MainMenuTest, SidewaysDragOnAGameButtonScrollsAndStartsNothing) {
   EXPECT_EQ(current(), "SceneMainMenu");
   EXPECT_FALSE(pf::scenes().busy());
   EXPECT_LT(menu()->scrollView()->scrollX(), -100);
-  EXPECT_DOUBLE_EQ(find("ButtonMenu:letters")->xScale, 1) << "the button let go of its press";
+  auto button = std::dynamic_pointer_cast<shell::PushButton>(find("ButtonMenu:letters"));
+  ASSERT_TRUE(button);
+  EXPECT_DOUBLE_EQ(button->xScale, button->baseScale()) << "the button let go of its press";
 
   // A press that drifts no more than 20 units still starts the game.
   letters = centreOf("ButtonMenu:letters");

@@ -40,7 +40,9 @@ struct RecordingScene : pf::Scene {
 // Stands in for a game: its home button and back key, as every game has them.
 struct TestGame : shell::GameScene {
   explicit TestGame(shell::GameKey key) : GameScene(key) {}
-  void onCreate() override { makeHomeButton(pf::display().contentWidth() - 30, pf::display().contentHeight() - 30, 0.5); }
+  void onCreate() override {
+    makeHomeButton(pf::display().contentWidth() - 30, pf::display().contentHeight() - 30, kHomeAtHalf);
+  }
 };
 
 // The real app shell over the generated resource tree on a headless host: the shell's scenes, a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menu_fixture.h"
 #include "platform/image.h"
 #include "shell/scene_more_apps.h"
@@ -49,15 +51,19 @@ TEST_P(MoreAppsLayoutTest, PictureButtonsAndCaptionFitTheContentArea) {
   EXPECT_NEAR(pb.yMin, 0, 1e-9) << "the picture's top on the content area's top";
   EXPECT_NEAR((pb.xMin + pb.xMax) / 2, w / 2, 1e-9);
 
+  double before = -1e9;
   for (size_t n = 0; n < 5; ++n) {
     SCOPED_TRACE(kStoreFrames[n]);
-    pf::Point p = centreOf(std::string("ButtonImage:") + kStoreFrames[n]);
-    EXPECT_NEAR(p.x, 60 + double(n) * (w - 120) / 4, 1e-9);
+    std::string name = std::string("ButtonImage:") + kStoreFrames[n];
+    pf::Point p = centreOf(name);
+    // Evenly spaced from 60 to W - 60, but no closer than a badge's width to the one before.
+    EXPECT_NEAR(p.x, std::max(60 + double(n) * (w - 120) / 4, before + find(name)->contentBounds().width()), 1e-9);
     EXPECT_NEAR(p.y, c.buttonsY, 0.01);
+    before = p.x;
   }
   pf::Bounds bg = find("moreAppsBackground")->contentBounds();
-  EXPECT_NEAR(bg.xMin, -50, 1e-9);
-  EXPECT_NEAR(bg.yMax, h + 50, 1e-9);
+  EXPECT_NEAR(bg.xMin, std::min(-50.0, pf::display().screenOriginX()), 1e-9);
+  EXPECT_NEAR(bg.yMax, std::max(h + 50, h - pf::display().screenOriginY()), 1e-9);
 
   pf::ObjectPtr caption = find("moreAppsCaption");
   EXPECT_EQ(caption != nullptr, c.caption);

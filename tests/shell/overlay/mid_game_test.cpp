@@ -81,7 +81,8 @@ TEST_F(MidGameTest, AtACheckpointInTheAdEditionAdvertsComeOnOpenOnNextAndTwelveS
   start("ADS");
   open(true);
   EXPECT_EQ(adverts(), (std::vector<std::string>{"interstitial@16"}));
-  EXPECT_NEAR(centre("next.png").y, 160 + 50, 1e-6);
+  // Where the other edition has it: raised, it ran into the logo and under the remove-ads button.
+  EXPECT_NEAR(centre("next.png").y, 160 + 80, 1e-6);
   ASSERT_NE(host->find("en_remove_ads_btn.png"), nullptr);
   double t0 = host->now();
   tapOn("next.png");

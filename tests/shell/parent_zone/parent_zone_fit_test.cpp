@@ -15,35 +15,15 @@
 #include "shell/push_button.h"
 #include "shell/scene_parent_zone.h"
 #include "support/app_fixture.h"
+#include "support/quads.h"
 
 namespace {
 
-using Quad = std::array<pf::Point, 4>;
+using testsupport::Quad;
+using testsupport::quadOf;
 
-// The object's own rectangle as it lies on the screen (turned, scaled, mirrored).
-Quad quadOf(const pf::DisplayObject& o) {
-  pf::Bounds b = o.localBounds();
-  return {o.localToContent({b.xMin, b.yMin}), o.localToContent({b.xMax, b.yMin}),
-          o.localToContent({b.xMax, b.yMax}), o.localToContent({b.xMin, b.yMax})};
-}
-
-// Whether two convex quads share more than a sliver (separating axes).
-bool meet(const Quad& a, const Quad& b) {
-  constexpr double kSliver = 0.25;
-  for (const Quad* q : {&a, &b}) {
-    for (size_t i = 0; i < 4; ++i) {
-      pf::Point p = (*q)[i], n = (*q)[(i + 1) % 4];
-      double ax = -(n.y - p.y), ay = n.x - p.x, len = std::hypot(ax, ay);
-      if (len == 0) continue;
-      ax /= len, ay /= len;
-      double aMin = 1e18, aMax = -1e18, bMin = 1e18, bMax = -1e18;
-      for (pf::Point v : a) aMin = std::min(aMin, v.x * ax + v.y * ay), aMax = std::max(aMax, v.x * ax + v.y * ay);
-      for (pf::Point v : b) bMin = std::min(bMin, v.x * ax + v.y * ay), bMax = std::max(bMax, v.x * ax + v.y * ay);
-      if (aMax <= bMin + kSliver || bMax <= aMin + kSliver) return false;
-    }
-  }
-  return true;
-}
+// Whether two quads share more than a sliver.
+bool meet(const Quad& a, const Quad& b) { return testsupport::quadsMeet(a, b, 0.25); }
 
 bool shown(const pf::DisplayObject* o) {
   for (; o; o = o->parent())
@@ -95,7 +75,7 @@ class ParentZoneFitTest : public apptest::AppFixture {
   }
 
   // Every shown text and button inside the screen; no button over a text it does not hold; no two
-  // buttons over each other but those stacked on purpose (the switches and the notes).
+  // buttons over each other; the switches and notes on the board, inside its frame.
   void expectEverythingFits() {
     std::vector<Item> texts, buttons;
     collect(pf::scenes().currentScene()->view(), texts, buttons);
@@ -113,15 +93,20 @@ class ParentZoneFitTest : public apptest::AppFixture {
     for (const Item& b : buttons)
       for (const Item& t : texts)
         if (!inside(t.object, b.object)) EXPECT_FALSE(meet(b.quad, t.quad)) << b.name << " covers " << t.name;
-    // The layout stacks these in a given order, the switches over the notes.
-    static const std::set<std::string> kStacked{"soundSwitch", "voiceSwitch", "musicSwitch",
-                                                "rateButton",  "socialButton", "removeAdsButton"};
     for (size_t i = 0; i < buttons.size(); ++i)
-      for (size_t j = i + 1; j < buttons.size(); ++j) {
-        const std::string &a = buttons[i].name, &b = buttons[j].name;
-        bool stacked = kStacked.count(a) && kStacked.count(b);
-        if (!stacked) EXPECT_FALSE(meet(buttons[i].quad, buttons[j].quad)) << a << " covers " << b;
-      }
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_FALSE(meet(buttons[i].quad, buttons[j].quad)) << buttons[i].name << " covers " << buttons[j].name;
+    // The board's frame is 13.5 units wide.
+    pf::Bounds board = find("board")->contentBounds();
+    for (const Item& b : buttons) {
+      static const std::set<std::string> kOnTheBoard{"soundSwitch", "voiceSwitch", "musicSwitch",
+                                                     "rateButton",  "socialButton", "removeAdsButton"};
+      if (!kOnTheBoard.count(b.name)) continue;
+      for (pf::Point p : b.quad)
+        EXPECT_TRUE(p.x >= board.xMin + 13.5 && p.x <= board.xMax - 13.5 && p.y >= board.yMin + 13.5 &&
+                    p.y <= board.yMax - 13.5)
+            << b.name << " reaches (" << p.x << ", " << p.y << ") past the board's frame";
+    }
     // A switch's label stays on its switch.
     for (const char* name : {"soundSwitch", "voiceSwitch", "musicSwitch"}) {
       auto sw = std::dynamic_pointer_cast<shell::PushButton>(find(name));
@@ -151,16 +136,6 @@ TEST_F(ParentZoneFitTest, EveryTextAndButtonFitsOnEveryDeviceClassEditionAndLang
         SCOPED_TRACE(testing::Message() << device << " " << edition << " " << lang);
         enter(device, edition, lang);
         expectEverythingFits();
-        // Where the layout fits as laid out, nothing moved.
-        if (std::string(device) != "iphone4" && std::string(device) != "android") {
-          double w = pf::display().contentWidth(), h = pf::display().contentHeight();
-          for (auto [name, x] : {std::pair("soundSwitch", w / 2 - 214), {"voiceSwitch", w / 2 - 161},
-                                 {"musicSwitch", w / 2 - 111}}) {
-            pf::ObjectPtr sw = find(name);
-            EXPECT_EQ(sw->localToContent({0, 0}).x, x) << name;
-            EXPECT_EQ(sw->localToContent({0, 0}).y, h / 2 + 123) << name;
-          }
-        }
         // Both labels of every switch: on and off.
         for (const char* name : {"soundSwitch", "voiceSwitch", "musicSwitch"}) {
           pf::Bounds b = find(name)->contentBounds();

@@ -292,7 +292,7 @@ TEST_F(ParentZoneTest, RateOpensTheStoresPopup) {
   }
 }
 
-TEST_F(ParentZoneTest, WhereTheSwitchesAndNotesOverlapTheSoundSwitchIsOnTop) {
+TEST_F(ParentZoneTest, TheBoardsObjectsStackInTheirOrderAndTheSwitchesStandApart) {
   enter("FULL");
   pf::ObjectPtr board = find("board");
   auto* screen = board->parent();
@@ -308,13 +308,13 @@ TEST_F(ParentZoneTest, WhereTheSwitchesAndNotesOverlapTheSoundSwitchIsOnTop) {
   EXPECT_LT(at("rows"), at("arrows"));
   EXPECT_EQ(find("soundSwitch")->rotation, 10);
 
-  // A finger between the sound and voice switches, where both pictures lie, flips only sound.
+  // A finger just inside the voice switch's edge next to the sound switch flips only voice.
   pf::Bounds sound = find("soundSwitch")->contentBounds(), voice = find("voiceSwitch")->contentBounds();
-  ASSERT_LT(voice.xMin, sound.xMax);
-  host->tap((voice.xMin + sound.xMax) / 2, H() / 2 + 123);
+  ASSERT_GE(voice.xMin, sound.xMax);
+  host->tap(voice.xMin + 1, (voice.yMin + voice.yMax) / 2);
   host->frames(1);
-  EXPECT_FALSE(app().isSound);
-  EXPECT_TRUE(app().isLector);
+  EXPECT_TRUE(app().isSound);
+  EXPECT_FALSE(app().isLector);
 }
 
 TEST_F(ParentZoneTest, HomeAndTheBackKeyGoHomeAndNothingListensDuringTheFade) {
