@@ -62,12 +62,17 @@ void AppFixture::start(const StartOptions& options) {
 void AppFixture::writeUserData(const nlohmann::json& record) { docs_.put("userData.json", record.dump()); }
 
 bool AppFixture::waitFor(const std::function<bool()>& condition, double maxMs, double stepMs) {
-  ++actions_;
+  const double t0 = host_->now();
+  bool holds = true;
   for (double waited = 0; !condition(); waited += stepMs) {
-    if (waited >= maxMs) return false;
+    if (waited >= maxMs) {
+      holds = false;
+      break;
+    }
     host_->advance(stepMs);
   }
-  return true;
+  stepDone("waitFor", {{"ms", host_->now() - t0}, {"held", holds}});
+  return holds;
 }
 
 bool AppFixture::waitForScene(const std::string& name, double maxMs) {
@@ -109,20 +114,20 @@ void AppFixture::tapOn(const std::string& name) {
 }
 
 void AppFixture::touch(int finger, pf::TouchPhase phase, pf::Point p) {
-  ++actions_;
   host_->touch(finger, phase, p.x, p.y);
   host_->advance(1000.0 / 60);
+  stepDone("touch", {{"finger", finger}, {"phase", pf::phaseName(phase)}, {"at", {p.x, p.y}}});
 }
 
 void AppFixture::drag(pf::Point from, pf::Point to, double ms, int finger) {
-  ++actions_;
   host_->drag(from.x, from.y, to.x, to.y, ms, finger);
+  stepDone("drag", {{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"ms", ms}, {"finger", finger}});
 }
 
 void AppFixture::back() {
-  ++actions_;
   host_->key("back", "down");
   host_->key("back", "up");
+  stepDone("key", {{"key", "back"}});
 }
 
 std::string AppFixture::scene() const { return host_->engine().scenes().currentSceneName(); }

@@ -47,8 +47,8 @@ class AppFixture : public ::testing::Test {
 
   pf::HeadlessHost& host() { return *host_; }
   void advance(double ms) {
-    ++actions_;
     host_->advance(ms);
+    stepDone("wait", {{"ms", ms}});
   }
   // Advances in steps of `stepMs` until the condition holds or `maxMs` have passed; returns whether it holds.
   bool waitFor(const std::function<bool()>& condition, double maxMs, double stepMs = 1000.0 / 60);
@@ -65,8 +65,8 @@ class AppFixture : public ::testing::Test {
   pf::Point centreOf(const std::string& name) const;
 
   void tap(pf::Point p, double holdMs = 50) {
-    ++actions_;
     host_->tap(p.x, p.y, holdMs);
+    stepDone("tap", {{"at", {p.x, p.y}}, {"holdMs", holdMs}});
   }
   // One touch event of a finger, then a frame.
   void touch(int finger, pf::TouchPhase phase, pf::Point p);
@@ -101,10 +101,18 @@ class AppFixture : public ::testing::Test {
   const testsupport::TempFolder& documents() const { return docs_; }
   // What the child has done so far, across restarts: taps, drags, touches, key presses and waits.
   int actions() const { return actions_; }
+  // Called after each of those, with what it was: "tap", "drag", "touch", "key", "wait" or "waitFor",
+  // and its details.
+  std::function<void(const std::string& action, const nlohmann::json& details)> onStep;
   double contentWidth() const;
   double contentHeight() const;
 
  private:
+  void stepDone(const std::string& action, const nlohmann::json& details) {
+    ++actions_;
+    if (onStep) onStep(action, details);
+  }
+
   StartOptions options_;
   int actions_ = 0;
   testsupport::TempFolder docs_;
