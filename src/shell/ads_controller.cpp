@@ -85,7 +85,9 @@ void AdsController::showBanner() {
     dummyBannerAd->name = "dummyBannerAd";
     dummyBannerAd->setPosition(w / 2, 16);
     pf::engine().stage()->insert(dummyBannerAd);
-    // Whatever is added to the screen later stays below the strip, as below a real banner.
+    // Whatever is added to the screen later stays below the strip, as below a real banner, whichever
+    // screen asked for it.
+    pf::InScope appWide(pf::kAppScope);
     keepOnTop_ = pf::engine().addEnterFrame([this](double) {
       auto& stage = pf::engine().stage();
       if (dummyBannerAd && stage->numChildren() && stage->children().back() != dummyBannerAd) dummyBannerAd->toFront();
