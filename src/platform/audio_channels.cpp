@@ -28,6 +28,7 @@ const AudioChannels::Play* AudioChannels::at(int channel) const {
 }
 
 void AudioChannels::start(int channel, Play play) {
+  play.scope = currentScope();
   if (valid(channel)) plays_[channel] = std::move(play);
 }
 
@@ -35,7 +36,7 @@ void AudioChannels::finish(int channel, bool completed) {
   if (!at(channel)) return;
   Play p = std::move(*plays_[channel]);
   plays_[channel].reset();
-  notices_.push_back({std::move(p.onComplete), {channel, completed}});
+  notices_.push_back({std::move(p.onComplete), {channel, completed}, p.scope});
 }
 
 std::vector<int> AudioChannels::channelsPlaying(const AudioClip* clip) const {
@@ -55,7 +56,8 @@ void AudioChannels::deliver() {
   std::vector<Notice> batch;
   batch.swap(notices_);
   for (auto& n : batch) {
-    if (!n.fn) continue;
+    if (!n.fn || !scopeLive(n.scope)) continue;
+    InScope in(n.scope);
     guard("audio completion", [&] { n.fn(n.done); });
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio_service.h"
+#include "platform/scope.h"
 
 namespace pf {
 
@@ -17,6 +18,8 @@ class AudioChannels {
     std::function<void(const AudioDone&)> onComplete;
     bool paused = false;
     bool stopping = false;  // ended by us, not by running out
+    // Whose notice it is (platform/scope.h): set as the play starts.
+    ScopeId scope = kAppScope;
   };
 
   AudioChannels() { volumes_.fill(1.0); }
@@ -30,6 +33,7 @@ class AudioChannels {
 
   Play* at(int channel);
   const Play* at(int channel) const;
+  // The play's notice belongs to the scope current now.
   void start(int channel, Play play);
   // Ends the play on the channel (if any) and queues its notice.
   void finish(int channel, bool completed);
@@ -39,7 +43,8 @@ class AudioChannels {
   void setVolume(int channel, double v);
   double volume(int channel) const { return valid(channel) ? volumes_[channel] : 0; }
 
-  // Runs the queued notices in the order the plays ended. A notice may start or stop plays.
+  // Runs the queued notices in the order the plays ended, each in its scope, but those of an ended
+  // scope. A notice may start or stop plays.
   void deliver();
   bool hasNotices() const { return !notices_.empty(); }
 
@@ -50,6 +55,7 @@ class AudioChannels {
   struct Notice {
     std::function<void(const AudioDone&)> fn;
     AudioDone done;
+    ScopeId scope;
   };
   std::vector<Notice> notices_;
 };

@@ -24,9 +24,11 @@ Engine::Engine() {
   stage_ = Group::create("stage");
   sceneLayer_ = Group::create("scenes");
   stage_->insert(sceneLayer_);
-  input_ = std::make_unique<Input>([this] { return stage_; });
+  input_ = std::make_unique<Input>([this] { return stage_; },
+                                   [this](const DisplayObject& o) { return scenes_->scopeOf(o); });
   scenes_ = std::make_unique<SceneManager>(
-      sceneLayer_, [this](const std::weak_ptr<DisplayObject>& layer) { input_->setModalLayer(layer); });
+      sceneLayer_, [this](const std::weak_ptr<DisplayObject>& layer) { input_->setModalLayer(layer); },
+      [this](ScopeId scope) { endScope(scope); });
 }
 
 Engine::~Engine() {
@@ -159,6 +161,15 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
   }
   rc.setClip(nullptr);
   return made;
+}
+
+void Engine::endScope(ScopeId scope) {
+  if (scope == kAppScope) return;
+  closeScope(scope);
+  timers_.cancelScope(scope);
+  transitions_.cancelScope(scope);
+  frameListeners_.dropScope(scope);
+  input_->dropScope(scope);
 }
 
 void Engine::objectRemoved(DisplayObject* obj) {

@@ -65,6 +65,10 @@ class Engine {
 
   // Called by display objects as they are removed.
   void objectRemoved(DisplayObject* obj);
+  // Ends the scope (platform/scope.h) and drops its timers, transitions and screen-wide, per-frame and
+  // key listeners; its audio notices are dropped as they come. The scene manager calls it as a scene
+  // starts leaving.
+  void endScope(ScopeId scope);
 
   static constexpr double kFrameMs = 1000.0 / 60.0;
 

@@ -71,8 +71,8 @@ void Input::dispatch(TouchEvent& e) {
   if (auto it = focus_.find(e.id); it != focus_.end()) {
     auto obj = it->second.lock();
     if (obj && !obj->removed()) {
-      e.target = obj.get();
-      obj->deliverTouch(e);
+      // A finger held on a screen that is leaving stays its, and goes nowhere else.
+      deliver(*obj, e);
       return;
     }
     focus_.erase(it);
@@ -87,14 +87,21 @@ void Input::dispatch(TouchEvent& e) {
   std::stable_partition(hits.begin(), hits.end(), [](const ObjectPtr& o) { return o->takesTouchFirst; });
   for (auto& o : hits) {
     if (o->removed() || !o->hasTouchListener()) continue;
-    e.target = o.get();
-    if (o->deliverTouch(e)) return;
+    if (deliver(*o, e)) return;
     // The listener may have taken the focus without consuming; from then on the focus decides.
     if (focus_.count(e.id)) return;
   }
   if (modal) return;
   e.target = nullptr;
   screen_.dispatch(e);
+}
+
+bool Input::deliver(DisplayObject& obj, TouchEvent& e) {
+  const ScopeId scope = scopeOf_ ? scopeOf_(obj) : kAppScope;
+  if (!scopeLive(scope)) return false;
+  InScope in(scope);
+  e.target = &obj;
+  return obj.deliverTouch(e);
 }
 
 void Input::setFocus(const ObjectPtr& obj, int touchId) {
@@ -124,6 +131,11 @@ void Input::objectRemoved(const DisplayObject* obj) {
 void Input::setMultitouch(bool on) {
   multitouch_ = on;
   if (!on && followed_ == 0 && !fingers_.empty()) followed_ = fingers_.begin()->first;
+}
+
+void Input::dropScope(ScopeId scope) {
+  screen_.dropScope(scope);
+  keys_.dropScope(scope);
 }
 
 ListenerId Input::addScreenListener(TouchListener l) { return screen_.add(std::move(l)); }

@@ -32,9 +32,13 @@ using FrameListener = std::function<void(double nowMs)>;
 
 // Routes touches front to back to object listeners until one consumes, then to the screen-wide
 // listeners; keeps per-finger focus; routes keys to key listeners in the order they were added.
+// An object's listener runs in the scope of the screen the object lies in (scopeOf: the scope of the
+// scene whose view holds it), and not at all once that scope has ended; screen-wide and key listeners
+// run in the scope they were added in.
 class Input {
  public:
-  explicit Input(std::function<GroupPtr()> stage) : stage_(std::move(stage)) {}
+  explicit Input(std::function<GroupPtr()> stage, std::function<ScopeId(const DisplayObject&)> scopeOf = {})
+      : stage_(std::move(stage)), scopeOf_(std::move(scopeOf)) {}
 
   // A touch from a host. x and y in content coordinates.
   void touch(int id, TouchPhase phase, double x, double y);
@@ -56,6 +60,8 @@ class Input {
   void removeScreenListener(ListenerId id);
   ListenerId addKeyListener(KeyListener l);
   void removeKeyListener(ListenerId id);
+  // Drops the screen-wide and key listeners of an ended scope.
+  void dropScope(ScopeId scope);
   size_t screenListenerCount() const { return screen_.size(); }
   size_t keyListenerCount() const { return keys_.size(); }
 
@@ -68,7 +74,10 @@ class Input {
     double xStart, yStart, x, y;
   };
   void dispatch(TouchEvent& e);
+  // Delivers to the object's listener in its scope; false when it did not consume or its scope ended.
+  bool deliver(DisplayObject& obj, TouchEvent& e);
   std::function<GroupPtr()> stage_;
+  std::function<ScopeId(const DisplayObject&)> scopeOf_;
   std::map<int, Finger> fingers_;
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
   bool multitouch_ = false;

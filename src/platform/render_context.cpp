@@ -267,12 +267,19 @@ void RenderContext::frameBegin(double nowMs) {
     scratchW_ = scratchH_ = 0;
   }
   for (auto it = held_.begin(); it != held_.end();) {
-    if (it->second.source.expired() || it->second.shownFrame + kHeldFrames < frames_) {
-      preparedBytes_ -= it->second.px.size() * 4;
+    Held& h = it->second;
+    if (h.source.expired() || h.shownFrame + kHeldFrames < frames_) {
+      preparedBytes_ -= h.px.size() * 4;
       it = held_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    // A picture that has come to rest is drawn from a copy at its size: its pixels are not needed.
+    if (!h.px.empty() && h.resizedFrame + kPulseFrames + kHeldFrames < frames_) {
+      preparedBytes_ -= h.px.size() * 4;
+      std::vector<Uint32>().swap(h.px);
+      h.w = h.h = 0;
+    }
+    ++it;
   }
   while (preparedBytes_ > kPreparedBudget) {
     auto oldest = prepared_.end();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/display_object.h"
+#include "platform/scope.h"
 
 namespace pf {
 
@@ -24,12 +25,16 @@ class Scene {
   const GroupPtr& view() const { return view_; }
   const std::any& params() const { return params_; }
   const std::string& sceneName() const { return name_; }
+  // The scope of this entry (platform/scope.h): from onCreate or onWillEnter to onExit. Everything
+  // the scene's code registers in that time ends with it, whoever registers it.
+  ScopeId scope() const { return scope_; }
 
  private:
   friend class SceneManager;
   GroupPtr view_;
   std::any params_;
   std::string name_;
+  ScopeId scope_ = kAppScope;
 };
 
 }  // namespace pf

@@ -13,8 +13,9 @@ constexpr double kEpsilon = 1e-6;
 constexpr int kMaxOpsPerFrame = 16;
 }  // namespace
 
-SceneManager::SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal)
-    : layer_(std::move(layer)), setModal_(std::move(setModal)) {}
+SceneManager::SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal,
+                           std::function<void(ScopeId)> endScope)
+    : layer_(std::move(layer)), setModal_(std::move(setModal)), endScope_(std::move(endScope)) {}
 
 void SceneManager::registerScene(const std::string& name, Factory f) {
   factories_[name] = std::move(f);
@@ -118,14 +119,31 @@ void SceneManager::begin(Op& op, double now) {
   }
 }
 
+ScopeId SceneManager::scopeOf(const DisplayObject& obj) const {
+  for (const DisplayObject* o = &obj; o; o = o->parent())
+    for (const auto& [name, s] : scenes_)
+      if (s->view_.get() == o) return s->scope_;
+  return kAppScope;
+}
+
+void SceneManager::handle(Scene& s, const char* kind, void (Scene::*handler)()) {
+  InScope in(s.scope_);
+  guard(kind, [&] { (s.*handler)(); });
+}
+
+void SceneManager::exit(Scene& s) {
+  handle(s, "scene onExit", &Scene::onExit);
+  if (endScope_) endScope_(s.scope_);
+}
+
 void SceneManager::makeView(Scene& s) {
   s.view_ = Group::create(s.name_);
   layer_->insert(s.view_);
-  guard("scene onCreate", [&] { s.onCreate(); });
+  handle(s, "scene onCreate", &Scene::onCreate);
 }
 
 void SceneManager::destroyView(Scene& s) {
-  guard("scene onDestroy", [&] { s.onDestroy(); });
+  handle(s, "scene onDestroy", &Scene::onDestroy);
   if (s.view_) s.view_->removeSelf();
   s.view_.reset();
 }
@@ -134,8 +152,8 @@ void SceneManager::dropOverlayNow() {
   if (!overlay_) return;
   auto ov = overlay_;
   if (phase_ == Phase::OverlayIn || phase_ == Phase::OverlayOut) phase_ = Phase::Idle;
-  guard("scene onExit", [&] { ov->onExit(); });
-  guard("scene onDidExit", [&] { ov->onDidExit(); });
+  exit(*ov);
+  handle(*ov, "scene onDidExit", &Scene::onDidExit);
   destroyView(*ov);
   overlay_.reset();
   setModal_({});
@@ -149,10 +167,10 @@ void SceneManager::beginChange(Op& op, double now) {
   }
   dropOverlayNow();
   auto old = current_;
-  if (old) guard("scene onExit", [&] { old->onExit(); });
+  if (old) exit(*old);
   ++epoch_;
   if (old == target) {
-    guard("scene onDidExit", [&] { old->onDidExit(); });
+    handle(*old, "scene onDidExit", &Scene::onDidExit);
     destroyView(*old);
     old.reset();
   }
@@ -160,6 +178,7 @@ void SceneManager::beginChange(Op& op, double now) {
   leaving_ = old;
   current_ = target;
   target->params_ = std::move(op.params);
+  target->scope_ = openScope();
   if (!target->view_) {
     makeView(*target);
   } else {
@@ -167,7 +186,7 @@ void SceneManager::beginChange(Op& op, double now) {
     target->view_->toFront();
   }
   if (!target->view_) return;  // onCreate may have asked for nothing but removed its own view
-  guard("scene onWillEnter", [&] { target->onWillEnter(); });
+  handle(*target, "scene onWillEnter", &Scene::onWillEnter);
   if (op.effect == Effect::Fade && op.time > 0) {
     if (target->view_) target->view_->alpha = 0;
     startPhase(Phase::ChangeOut, now, op.time / 2);
@@ -180,13 +199,13 @@ void SceneManager::beginChange(Op& op, double now) {
 void SceneManager::finishChange() {
   if (auto old = leaving_) {
     leaving_.reset();
-    guard("scene onDidExit", [&] { old->onDidExit(); });
+    handle(*old, "scene onDidExit", &Scene::onDidExit);
     if (purgePreviousOnChange) destroyView(*old);
     else if (old->view_) old->view_->isVisible = false;
   }
   if (current_) {
     if (current_->view_) current_->view_->alpha = 1;
-    guard("scene onEnter", [&] { current_->onEnter(); });
+    handle(*current_, "scene onEnter", &Scene::onEnter);
   }
 }
 
@@ -202,16 +221,17 @@ void SceneManager::beginOpen(Op& op, double now) {
   }
   if (overlay_) {
     dropOverlayNow();
-    guard("scene onOverlayClosed", [&] { current_->onOverlayClosed(); });
+    handle(*current_, "scene onOverlayClosed", &Scene::onOverlayClosed);
   }
   overlay_ = ov;
   ov->params_ = std::move(op.params);
   if (ov->view_) destroyView(*ov);
+  ov->scope_ = openScope();
   makeView(*ov);
   if (!ov->view_) return;
   if (op.modal) setModal_(ov->view_);
-  guard("scene onWillEnter", [&] { ov->onWillEnter(); });
-  guard("scene onOverlayOpened", [&] { current_->onOverlayOpened(); });
+  handle(*ov, "scene onWillEnter", &Scene::onWillEnter);
+  handle(*current_, "scene onOverlayOpened", &Scene::onOverlayOpened);
   if (op.effect == Effect::Fade && op.time > 0) {
     ov->view_->alpha = 0;
     startPhase(Phase::OverlayIn, now, op.time);
@@ -223,12 +243,12 @@ void SceneManager::beginOpen(Op& op, double now) {
 void SceneManager::finishOpen() {
   if (!overlay_) return;
   if (overlay_->view_) overlay_->view_->alpha = 1;
-  guard("scene onEnter", [&] { overlay_->onEnter(); });
+  handle(*overlay_, "scene onEnter", &Scene::onEnter);
 }
 
 void SceneManager::beginClose(Op& op, double now) {
   if (!overlay_) return;
-  guard("scene onExit", [&] { overlay_->onExit(); });
+  exit(*overlay_);
   if (op.effect == Effect::Fade && op.time > 0) startPhase(Phase::OverlayOut, now, op.time);
   else finishClose();
 }
@@ -236,11 +256,11 @@ void SceneManager::beginClose(Op& op, double now) {
 void SceneManager::finishClose() {
   auto ov = overlay_;
   if (!ov) return;
-  guard("scene onDidExit", [&] { ov->onDidExit(); });
+  handle(*ov, "scene onDidExit", &Scene::onDidExit);
   destroyView(*ov);
   overlay_.reset();
   setModal_({});
-  if (current_) guard("scene onOverlayClosed", [&] { current_->onOverlayClosed(); });
+  if (current_) handle(*current_, "scene onOverlayClosed", &Scene::onOverlayClosed);
 }
 
 }  // namespace pf

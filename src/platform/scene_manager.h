@@ -24,10 +24,16 @@ enum class Effect { None, Fade };
 // openOverlay: overlay.onCreate -> overlay.onWillEnter -> scene.onOverlayOpened -> fade in ->
 // overlay.onEnter. closeOverlay: overlay.onExit -> fade out -> overlay.onDidExit -> overlay.onDestroy
 // -> scene.onOverlayClosed.
+//
+// Each entry of a scene and each opening of an overlay has a scope of its own (platform/scope.h), in
+// which the scene's handlers and the touches on its view run; it ends right after the scene's onExit,
+// so that nothing the scene started runs during its fade out or later (endScope). An overlay's scope
+// is not the scene's below it: opening one ends nothing of the scene.
 class SceneManager {
  public:
   using Factory = std::function<std::shared_ptr<Scene>()>;
-  explicit SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal);
+  SceneManager(GroupPtr layer, std::function<void(const std::weak_ptr<DisplayObject>&)> setModal,
+               std::function<void(ScopeId)> endScope = closeScope);
 
   void registerScene(const std::string& name, Factory f);
   bool hasScene(const std::string& name) const { return factories_.count(name) || scenes_.count(name); }
@@ -45,6 +51,8 @@ class SceneManager {
   std::shared_ptr<Scene> currentScene() const { return current_; }
   std::shared_ptr<Scene> overlayScene() const { return overlay_; }
   bool busy() const { return phase_ != Phase::Idle || !queue_.empty(); }
+  // The scope of the scene whose view holds the object; the app's for what lies in no scene's view.
+  ScopeId scopeOf(const DisplayObject& obj) const;
   bool purgePreviousOnChange = false;
 
   void update(double nowMs);
@@ -76,6 +84,10 @@ class SceneManager {
   void finishChange();
   void finishOpen();
   void finishClose();
+  // A handler of the scene, run in its scope.
+  void handle(Scene& s, const char* kind, void (Scene::*handler)());
+  // onExit, then the end of the scene's scope.
+  void exit(Scene& s);
   void makeView(Scene& s);
   void destroyView(Scene& s);
   void dropOverlayNow();
@@ -83,6 +95,7 @@ class SceneManager {
 
   GroupPtr layer_;
   std::function<void(const std::weak_ptr<DisplayObject>&)> setModal_;
+  std::function<void(ScopeId)> endScope_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<Scene>> scenes_;
   std::deque<Op> queue_;

@@ -16,9 +16,12 @@ TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, i
                                      const std::shared_ptr<DisplayObject>& owner) {
   // A removed owner would never cancel its timer: nothing starts.
   if (owner && owner->removed()) return 0;
+  // Nor would an ended scope.
+  if (!scopeLive(currentScope())) return 0;
   TimerHandle h = next_++;
   double period = delayMs < 0 ? 0 : delayMs;
   Timer t{period, now_ + period, iterations <= 0 ? 0 : iterations, std::move(fn)};
+  t.scope = currentScope();
   if (owner) {
     t.owner = owner.get();
     t.ownerRef = owner;
@@ -65,6 +68,14 @@ void Timers::cancelOwnedBy(const DisplayObject* owner) {
   for (TimerHandle h : handles) timers_.erase(h);
 }
 
+void Timers::cancelScope(ScopeId scope) {
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    auto next = std::next(it);
+    if (it->second.scope == scope) erase(it);
+    it = next;
+  }
+}
+
 void Timers::cancelAll() {
   timers_.clear();
   byOwner_.clear();
@@ -93,6 +104,7 @@ void Timers::update(double nowMs) {
       }
       bool last = t.remaining == 1;
       auto fn = t.fn;
+      InScope in(t.scope);
       if (last) erase(it);
       else {
         if (t.remaining > 1) --t.remaining;

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/scope.h"
+
 namespace pf {
 
 class DisplayObject;
@@ -16,7 +18,9 @@ using TimerHandle = uint64_t;
 class Timers {
  public:
   // iterations: how many times it fires; 0 or less means forever. A timer with an owner dies with it:
-  // it is cancelled when the owner is removed (a scene's view is removed when the scene is left).
+  // it is cancelled when the owner is removed. A timer also belongs to the scope current when it is
+  // made (platform/scope.h): it fires in that scope, dies when the scope ends, and none is made in an
+  // ended scope (0).
   TimerHandle performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1,
                                const std::shared_ptr<DisplayObject>& owner = nullptr);
   // Cancelling a finished or unknown handle does nothing; returns whether a timer was stopped.
@@ -25,6 +29,7 @@ class Timers {
   size_t count() const { return timers_.size(); }
   size_t countOwnedBy(const DisplayObject* owner) const;
   void cancelOwnedBy(const DisplayObject* owner);
+  void cancelScope(ScopeId scope);
   void cancelAll();
 
   void setNow(double nowMs) { now_ = nowMs; }
@@ -39,6 +44,7 @@ class Timers {
     std::function<void()> fn;
     const DisplayObject* owner = nullptr;
     std::weak_ptr<DisplayObject> ownerRef;
+    ScopeId scope = kAppScope;
   };
   void erase(std::map<TimerHandle, Timer>::iterator it);
   bool ownerGone(const Timer& t) const;

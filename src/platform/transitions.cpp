@@ -20,9 +20,10 @@ TransitionHandle Transitions::from(const ObjectPtr& obj, const Props& startValue
 }
 
 TransitionHandle Transitions::add(const ObjectPtr& obj, const Props& p, TweenOptions opt, bool isFrom) {
-  if (!obj || obj->removed()) return 0;
+  if (!obj || obj->removed() || !scopeLive(currentScope())) return 0;
   TransitionHandle h = next_++;
   Running r{obj, obj.get(), p, isFrom, std::move(opt), 0};
+  r.scope = currentScope();
   r.begin = now_ + std::max(0.0, r.opt.delay);
   if (r.opt.delay <= 0) start(r, *obj);
   running_.emplace(h, std::move(r));
@@ -61,6 +62,10 @@ void Transitions::cancelAll(const DisplayObject* obj) {
   }
 }
 
+void Transitions::cancelScope(ScopeId scope) {
+  std::erase_if(running_, [scope](const auto& entry) { return entry.second.scope == scope; });
+}
+
 size_t Transitions::countFor(const DisplayObject* obj) const {
   size_t n = 0;
   for (auto& [h, r] : running_)
@@ -93,6 +98,7 @@ void Transitions::update(double nowMs) {
     }
     if (done) {
       auto cb = std::move(r.opt.onComplete);
+      InScope in(r.scope);
       running_.erase(it);
       if (cb) guard("transition end", cb);
     }

@@ -8,6 +8,7 @@
 
 #include "platform/display_object.h"
 #include "platform/easing.h"
+#include "platform/scope.h"
 
 namespace pf {
 
@@ -39,6 +40,8 @@ struct TweenOptions {
   std::function<void()> onComplete;
 };
 
+// A transition belongs to the scope current when it starts (platform/scope.h): its onComplete runs in
+// that scope, it stops where it is when the scope ends, and none starts in an ended scope (0).
 class Transitions {
  public:
   // Animates from the object's values (taken when the delay ends) to the given ones.
@@ -48,6 +51,7 @@ class Transitions {
   // Leaves the properties where they are; a finished or unknown handle does nothing.
   bool cancel(TransitionHandle h);
   void cancelAll(const DisplayObject* obj);
+  void cancelScope(ScopeId scope);
   size_t count() const { return running_.size(); }
   size_t countFor(const DisplayObject* obj) const;
 
@@ -66,6 +70,7 @@ class Transitions {
     TweenOptions opt;
     double begin;  // when the delay ends
     bool started = false;
+    ScopeId scope = kAppScope;
     std::array<double, static_cast<size_t>(Prop::Count)> a{}, b{};
   };
   TransitionHandle add(const ObjectPtr& obj, const Props& p, TweenOptions opt, bool isFrom);

@@ -1,5 +1,6 @@
 #include "shell/back_key.h"
 
+#include "platform/engine.h"
 #include "shell/app_state.h"
 
 namespace shell {
@@ -13,6 +14,9 @@ bool onBackKey(const pf::KeyEvent& event) {
   struct EmptySlot {
     ~EmptySlot() { app().backButtonCallback = nullptr; }
   } emptyAfter;
+  // The slot is filled by the screen on show: its action is that screen's code.
+  auto shown = pf::scenes().currentScene();
+  pf::InScope in(shown ? shown->scope() : pf::kAppScope);
   action();
   return true;
 }

@@ -58,7 +58,8 @@ class GameScene : public pf::Scene {
   void makeHomeButton(double x, double y, HomeButtonSize size);
   const std::shared_ptr<ButtonBuy>& homeButton() const { return homeButton_; }
 
-  // A timer kept in pendingTimers and owned by the view: cancelled in onDidExit, and with the view.
+  // A timer kept in pendingTimers and owned by the view: cancelled in onDidExit, and with the view. Like
+  // every timer the scene starts, it can no longer fire once the scene starts leaving.
   pf::TimerHandle later(double ms, std::function<void()> fn, int iterations = 1);
   void cancelTimer(pf::TimerHandle h);
   void cancelPendingTimers();

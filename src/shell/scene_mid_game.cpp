@@ -150,17 +150,26 @@ void SceneMidGame::next() {
   if (adEdition() && app().AdsController) {
     app().AdsController->showInterstitial();
     // Nothing cancels this: the banner comes back wherever the child is by then.
+    pf::InScope appWide(pf::kAppScope);
     pf::timers().performWithDelay(kBannerAfterNextMs, [] {
       if (app().AdsController) app().AdsController->showBanner();
     });
   }
-  p.nextFunc();
+  runForGame(p.nextFunc);
 }
 
 void SceneMidGame::replay() {
   OverlayParams p = params_;
   pf::scenes().closeOverlay();
-  if (p.resetFunc) p.resetFunc();
+  runForGame(p.resetFunc);
+}
+
+void SceneMidGame::runForGame(const std::function<void()>& action) {
+  if (!action) return;
+  // The game's own code: what it starts is the game's, and outlives this overlay.
+  auto game = pf::scenes().currentScene();
+  pf::InScope in(game ? game->scope() : pf::kAppScope);
+  action();
 }
 
 void registerMidGameScene() {

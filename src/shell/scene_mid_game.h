@@ -35,6 +35,8 @@ class SceneMidGame : public pf::Scene {
   void pulse();
   void next();
   void replay();
+  // Runs an action of the game below in the game's scope.
+  static void runForGame(const std::function<void()>& action);
   std::vector<std::shared_ptr<PushButton>> buttons() const;
 
   OverlayParams params_;

@@ -137,6 +137,7 @@ void PictureGameScene::onCreate() {
 void PictureGameScene::setStep(int i) {
   i_ = i;
   record().lvl = i;
+  shell::app().saveUserData();
 }
 
 void PictureGameScene::onEnter() {
@@ -149,10 +150,7 @@ void PictureGameScene::onEnter() {
     if (std::isfinite(v)) i = static_cast<int>(std::clamp(std::floor(v), 1.0, double(n_ + 1)));
   }
   bool fromTiles = pf::scenes().previousSceneName() == kTilesScene;
-  if (fromTiles && rec.completed.value_or(0) < shareDone(i - 1, n_)) {
-    rec.completed = shareDone(i - 1, n_);
-    shell::app().saveUserData();
-  }
+  if (fromTiles && rec.completed.value_or(0) < shareDone(i - 1, n_)) rec.completed = shareDone(i - 1, n_);
   if (i <= n_ && stepKind(stepName(i)) == StepKind::Checkpoint && !fromTiles) ++i;
   if (i > n_ && !fromTiles) i = member_.resumePastEnd;
   setStep(i);
@@ -473,7 +471,6 @@ void PictureGameScene::onNextPressed() {
   if (picture_) picture_->clearTouchListener();
   raiseCompleted();
   setStep(i_ + 1);
-  shell::app().saveUserData();
   onNextExtras();
   clearPicture();
   if (caption_) disappear(caption_);
@@ -491,7 +488,6 @@ void PictureGameScene::onNextPressed() {
 void PictureGameScene::autoAdvance() {
   raiseCompleted();
   setStep(i_ + 1);
-  shell::app().saveUserData();
   unsigned token = flow_;
   later(kAutoCaptionAtMs, [this, token] {
     if (token != flow_ || !caption_) return;

@@ -110,14 +110,17 @@ void SceneTracing::onEnter() {
   frameListener_ = pf::engine().addEnterFrame([this](double) { onTraceFrame(); });
   listening_ = true;
 
-  const std::optional<nlohmann::json>& lvl = record().lvl;
-  if (!lvl || lvl->is_null())
-    levelIndex_ = 1;
-  else if (lvl->is_number() && lvl->get<double>() == std::floor(lvl->get<double>()) && lvl->get<double>() >= 1 &&
-           lvl->get<double>() <= kLevelCount)
+  std::optional<nlohmann::json>& lvl = record().lvl;
+  levelIndex_ = 1;
+  if (lvl && lvl->is_number() && lvl->get<double>() == std::floor(lvl->get<double>()) && lvl->get<double>() >= 1 &&
+      lvl->get<double>() <= kLevelCount) {
     levelIndex_ = static_cast<int>(lvl->get<double>());
-  else
-    levelIndex_ = 0;  // a stored place outside the game: nothing starts
+  } else if (lvl && !lvl->is_null()) {
+    // A stored place outside the game (never written by it) starts it from its first level, and the
+    // next save stores that.
+    pf::log("tracing: stored place " + lvl->dump() + " is not a level; starting at the first");
+    lvl = 1;
+  }
   startAt(levelIndex_);
   sounds().keepgoing.load();
   GameScene::onEnter();

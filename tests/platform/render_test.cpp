@@ -430,6 +430,27 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
   }
 }
 
+// A glow that pulsed and came to rest is drawn from a copy at its size: the pixels it was scaled from
+// while it pulsed go, though it stays on the screen (a menu button pressed just before the menu rests).
+TEST_F(RenderTest, APictureAtRestAfterAPulseLetsItsPixelsGo) {
+  auto glow = ImageObject::fromFile("glow.png", 30, 30);
+  glow->alpha = 0.5;
+  glow->setPosition(100.25, 80.5);
+  glow->setScale(1.3);
+  engine().stage()->insert(glow);
+  auto rest = [&] {
+    for (int k = 0; k < 45; ++k) host->render();
+    return host->renderContext()->preparedBytes();
+  };
+  const size_t atRest = rest();
+  for (int k = 0; k < 4; ++k) {
+    glow->setScale(1.1 + 0.05 * k);
+    host->render();
+  }
+  glow->setScale(1.3);
+  EXPECT_EQ(rest(), atRest);
+}
+
 // A background several times the screen (the shapes game's, on a large screen) is too large to copy
 // whole at the size shown; the part of it that lands on the screen is copied, and must look as SDL
 // draws the whole picture scaled, edges included, faded or not.

@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -35,6 +36,8 @@ void AppFixture::TearDown() {
 }
 
 void AppFixture::stop() {
+  every_.reset();
+  down_.clear();
   host_.reset();
   shell::app().reset();
   shell::settings() = shell::Settings{};
@@ -69,7 +72,7 @@ bool AppFixture::waitFor(const std::function<bool()>& condition, double maxMs, d
       holds = false;
       break;
     }
-    host_->advance(stepMs);
+    run(stepMs);
   }
   stepDone("waitFor", {{"ms", host_->now() - t0}, {"held", holds}});
   return holds;
@@ -113,18 +116,68 @@ void AppFixture::tapOn(const std::string& name) {
   tap(centreOf(o));
 }
 
-void AppFixture::touch(int finger, pf::TouchPhase phase, pf::Point p) {
+void AppFixture::everyMs(double periodMs, std::function<void()> fn) {
+  if (fn) every_ = Every{host_->now(), periodMs, 0, std::move(fn)};
+  else every_.reset();
+}
+
+void AppFixture::run(double ms) {
+  const double end = host_->now() + ms;
+  while (every_) {
+    const double at = every_->from + double(every_->done + 1) * every_->period;
+    if (at > end + 1e-6) break;
+    host_->advance(at - host_->now());
+    ++every_->done;
+    const uint64_t frame = host_->engine().frameNumber();
+    if (frame == every_->frame && sent_ == every_->sent) continue;
+    every_->frame = frame;
+    every_->sent = sent_;
+    auto fn = every_->fn;
+    fn();
+  }
+  host_->advance(std::max(0.0, end - host_->now()));
+}
+
+void AppFixture::send(int finger, pf::TouchPhase phase, pf::Point p) {
+  ++sent_;
   host_->touch(finger, phase, p.x, p.y);
-  host_->advance(1000.0 / 60);
+  if (phase == pf::TouchPhase::Began || phase == pf::TouchPhase::Moved) down_[finger] = p;
+  else down_.erase(finger);
+}
+
+void AppFixture::liftFingers() {
+  auto fingers = std::move(down_);
+  down_.clear();
+  for (const auto& [finger, p] : fingers) host_->touch(finger, pf::TouchPhase::Ended, p.x, p.y);
+}
+
+void AppFixture::touch(int finger, pf::TouchPhase phase, pf::Point p) {
+  send(finger, phase, p);
+  run(1000.0 / 60);
   stepDone("touch", {{"finger", finger}, {"phase", pf::phaseName(phase)}, {"at", {p.x, p.y}}});
 }
 
+void AppFixture::tap(pf::Point p, double holdMs) {
+  send(1, pf::TouchPhase::Began, p);
+  run(holdMs);
+  send(1, pf::TouchPhase::Ended, p);
+  stepDone("tap", {{"at", {p.x, p.y}}, {"holdMs", holdMs}});
+}
+
 void AppFixture::drag(pf::Point from, pf::Point to, double ms, int finger) {
-  host_->drag(from.x, from.y, to.x, to.y, ms, finger);
+  send(finger, pf::TouchPhase::Began, from);
+  const int steps = std::max(1, int(ms / pf::Engine::kFrameMs));
+  for (int i = 1; i <= steps; ++i) {
+    run(ms / steps);
+    const double k = double(i) / steps;
+    send(finger, pf::TouchPhase::Moved, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+  }
+  send(finger, pf::TouchPhase::Ended, to);
   stepDone("drag", {{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"ms", ms}, {"finger", finger}});
 }
 
 void AppFixture::back() {
+  ++sent_;
   host_->key("back", "down");
   host_->key("back", "up");
   stepDone("key", {{"key", "back"}});
@@ -137,6 +190,11 @@ double AppFixture::contentWidth() const { return host_->engine().display().conte
 double AppFixture::contentHeight() const { return host_->engine().display().contentHeight(); }
 
 void AppFixture::tapGameButton(const std::string& key) {
+  ASSERT_NO_FATAL_FAILURE(showGameButton(key));
+  tapOn("ButtonMenu:" + key);
+}
+
+void AppFixture::showGameButton(const std::string& key) {
   ASSERT_TRUE(waitForScene("SceneMainMenu")) << "not on the menu";
   std::string name = "ButtonMenu:" + key;
   double w = contentWidth();
@@ -150,7 +208,6 @@ void AppFixture::tapGameButton(const std::string& key) {
     drag(c, {c.x + dx, c.y}, 800);
     advance(1500);
   }
-  tapOn(name);
 }
 
 void AppFixture::openGame(const std::string& key) {
@@ -192,6 +249,7 @@ std::vector<std::string> AppFixture::leftoversAtHome() {
     pf::scenes().changeScene("SceneMainMenu", pf::Effect::Fade, 200);
   }
   host_->engine().input().cancelAllTouches();
+  down_.clear();
   advance(kSettleMs);
   return harness::leftoversOver(harness::runningNow(*host_), *baseline_);
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +50,16 @@ class AppFixture : public ::testing::Test {
 
   pf::HeadlessHost& host() { return *host_; }
   void advance(double ms) {
-    host_->advance(ms);
+    run(ms);
     stepDone("wait", {{"ms", ms}});
   }
+  // From now on, every periodMs of the clock (a wait, a tap's hold or a drag under way), `fn` runs
+  // between frames, with the fingers as they are; an empty fn stops it. A sweep looks at each moment of
+  // a script this way. Moments with no frame and no input between them are one state of the app: fn
+  // runs at the first of them only.
+  void everyMs(double periodMs, std::function<void()> fn);
+  // Lifts every finger the script left down, where it is.
+  void liftFingers();
   // Advances in steps of `stepMs` until the condition holds or `maxMs` have passed; returns whether it holds.
   bool waitFor(const std::function<bool()>& condition, double maxMs, double stepMs = 1000.0 / 60);
   // Waits until the scene is current and no fade is running.
@@ -64,14 +74,12 @@ class AppFixture : public ::testing::Test {
   pf::Point centreOf(const pf::ObjectPtr& obj) const;
   pf::Point centreOf(const std::string& name) const;
 
-  void tap(pf::Point p, double holdMs = 50) {
-    host_->tap(p.x, p.y, holdMs);
-    stepDone("tap", {{"at", {p.x, p.y}}, {"holdMs", holdMs}});
-  }
+  void tap(pf::Point p, double holdMs = 50);
   // One touch event of a finger, then a frame.
   void touch(int finger, pf::TouchPhase phase, pf::Point p);
   // Fails the test when no object has the name.
   void tapOn(const std::string& name);
+  // A press, one move a frame spread over ms, and a release at the end.
   void drag(pf::Point from, pf::Point to, double ms = 300, int finger = 1);
   void dragTo(const pf::ObjectPtr& obj, pf::Point to, double ms = 300, int finger = 1) { drag(centreOf(obj), to, ms, finger); }
   // The back key, pressed and released.
@@ -79,7 +87,8 @@ class AppFixture : public ::testing::Test {
 
   std::string scene() const;
   std::string overlay() const;
-  // From the menu: scrolls the shelf until the game's button is in sight and taps it.
+  // From the menu: scrolls the shelf until the game's button is in sight (and taps it).
+  void showGameButton(const std::string& key);
   void tapGameButton(const std::string& key);
   // The same, then waits for the game.
   void openGame(const std::string& key);
@@ -112,9 +121,22 @@ class AppFixture : public ::testing::Test {
     ++actions_;
     if (onStep) onStep(action, details);
   }
+  // Every wait goes through here, so that everyMs sees each moment of it.
+  void run(double ms);
+  void send(int finger, pf::TouchPhase phase, pf::Point p);
 
   StartOptions options_;
   int actions_ = 0;
+  struct Every {
+    double from, period;
+    long done = 0;
+    std::function<void()> fn;
+    uint64_t frame = ~uint64_t(0);
+    long sent = -1;
+  };
+  std::optional<Every> every_;
+  std::map<int, pf::Point> down_;
+  long sent_ = 0;
   testsupport::TempFolder docs_;
   std::unique_ptr<pf::HeadlessHost> host_;
   // What the menu runs just after start-up.

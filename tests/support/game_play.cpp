@@ -212,8 +212,6 @@ void playShort(AppFixture& f, const std::string& game) { playGame(f, game, Until
 
 GameEnd endOf(const std::string& game) {
   if (game == "colors") return {"yellow", "yellow"};
-  // A picture game saves the place past its last step; the end overlay puts it back to the first.
-  if (play::isPictureGame(game)) return {int(play::pictureSequence(sceneOf(game).substr(6)).size()) + 1, 1};
   return {1, 1};
 }
 

@@ -11,8 +11,8 @@ class PictureChildTest : public PictureGameTest, public ::testing::WithParamInte
 
 // From a fresh start on the menu, a child plays the game from its first step to its end overlay: every
 // piece onto its slot, every tiles step's pairs joined, next at every checkpoint, every finished picture
-// touched where the game asks for it. After every step the stored record holds what the last save put
-// there; at the end nothing the game started runs on at the menu.
+// touched where the game asks for it. After every step the stored record holds the place the game
+// stands at, saved as the game set it; at the end nothing the game started runs on at the menu.
 TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
   const Game& g = GetParam();
   start();
@@ -20,7 +20,6 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
   ASSERT_FALSE(seq.empty());
   const int n = int(seq.size());
   openGame(g.key);
-  int lvl = 1;
   double completed = 0;
   for (int i = 1; i <= n; ++i) {
     const std::string& step = seq[size_t(i - 1)];
@@ -46,7 +45,6 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
         } else {
           advance(5100);
         }
-        lvl = i + 1;
         completed = std::max(completed, views::shareDone(i, n));
         break;
       }
@@ -56,7 +54,6 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
         // Back to the game 4000 ms after the last join; a tiles step next leaves it again at once.
         advance(4200);
         ASSERT_TRUE(scene() == "views." + g.scene || scene() == "PuzzleScene") << scene();
-        lvl = i + 1;
         completed = std::max(completed, views::shareDone(i, n));
         break;
       case StepKind::Checkpoint:
@@ -74,18 +71,18 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
         tap({contentWidth() / 2, contentHeight() / 2});
         advance(1100);
         EXPECT_FALSE(find(card)) << "the card stayed";
-        // Nothing is saved for a card: the stored place stays where the last picture left it.
         break;
       }
     }
-    expectStored(g.key, lvl, completed, where);
+    // Past the last step the game is back at its first.
+    expectStored(g.key, i < n ? i + 1 : 1, completed, where);
     if (views::stepKind(step) != StepKind::Tiles || i < n) EXPECT_EQ(liveProgress(g.key)["lvl"], i + 1) << where;
   }
   // The last tiles step brings the end overlay, without a next button; the game starts over from it.
   ASSERT_TRUE(waitFor([&] { return overlay() == "SceneMidGame" && !pf::scenes().busy(); }, 3000));
   EXPECT_FALSE(topmost("ButtonBuy:next.png"));
   EXPECT_EQ(liveProgress(g.key)["lvl"], 1);
-  expectStored(g.key, n + 1, 100, "at the end");
+  expectStored(g.key, 1, 100, "at the end");
   tapTop("ButtonBuy:home.png");
   ASSERT_TRUE(waitForScene("SceneMainMenu"));
   EXPECT_EQ(leftoversAtHome(), std::vector<std::string>{});

@@ -89,6 +89,26 @@ TEST_F(PictureEntryTest, AfterTheEndOverlayTheGameResumesAtItsFirstStep) {
   EXPECT_TRUE(find("piece 1.1 Rhino_circle_shape"));
 }
 
+// The end overlay puts a finished game back to its first step, and stores that: after the app is closed
+// and started again, each picture game begins at its first step, not at its last tiles step.
+TEST_F(PictureEntryTest, AFinishedGameBeginsAgainAfterARestart) {
+  for (const Game& g : games()) {
+    SCOPED_TRACE(g.key);
+    const int last = int(sequenceOf(g.scene).size());
+    writeUserData({{"isMusic", true}, {"isSound", true}, {"isLector", true}, {"isAds", false},
+                   {"dataVersion", "2.0"}, {g.key + "Progress", last}});
+    start();
+    ASSERT_NO_FATAL_FAILURE(tapShelf(g.key));
+    ASSERT_NO_FATAL_FAILURE(joinTiles());
+    ASSERT_TRUE(waitFor([&] { return overlayUp(); }, 6000));
+    EXPECT_EQ(storedProgress(g.key)["lvl"], 1);
+    restart();
+    ASSERT_NO_FATAL_FAILURE(tapShelf(g.key));
+    EXPECT_EQ(scene(), "views." + g.scene);
+    EXPECT_EQ(liveProgress(g.key)["lvl"], 1);
+  }
+}
+
 // Replay at the checkpoint of step 29 restarts the block at step 26, a tiles step, which leaves for the
 // tiles level at once.
 TEST_F(PictureEntryTest, ReplayAtTheLastCheckpointGoesStraightToTheTilesLevel) {

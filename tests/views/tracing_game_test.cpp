@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/shapes.h"
+#include "shell/app_state.h"
 #include "support/app_fixture.h"
 #include "support/game_play.h"
 #include "views/tracing_levels.h"
@@ -302,17 +303,19 @@ TEST_F(TracingGame, ReplayAtACheckpointStartsTheGameOver) {
   EXPECT_TRUE(isShown(find("ButtonBuy:home.png"))) << "the home button is back with the overlay gone";
 }
 
-TEST_F(TracingGame, AStoredPlaceOutsideTheGameStartsNothing) {
-  const json places[] = {16, 0, "curve", 2.5};
+// A stored place the game never writes starts it at its first level, and the next save stores that.
+TEST_F(TracingGame, AStoredPlaceOutsideTheGameStartsAtTheFirstLevel) {
+  const json places[] = {0, 16, -1, 2.5, "3", true, json::array(), json::object()};
+  const std::string first(tr::kLevelSequence[0]);
   for (const json& lvl : places) {
     SCOPED_TRACE(lvl.dump());
     startOn("desktop", lvl);
     openGame("tracing");
-    advance(5000);
-    EXPECT_EQ(find("clip_bg"), nullptr);
-    EXPECT_EQ(find("pointer"), nullptr);
-    EXPECT_TRUE(isShown(find("tracingBackground")));
-    EXPECT_TRUE(isShown(find("ButtonBuy:home.png")));
+    ASSERT_TRUE(waitFor([&] { return levelShown() == first; }, 5000)) << "showing " << levelShown();
+    ASSERT_TRUE(waitForStroke(1)) << "the first stroke never became ready";
+    EXPECT_EQ(state()["progress"]["tracing"]["lvl"], 1);
+    shell::app().saveUserData();
+    EXPECT_EQ(storedProgress("tracing")["lvl"], 1);
   }
 }
 

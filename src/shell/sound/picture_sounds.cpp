@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/scope.h"
 #include "shell/sound/main_theme.h"
 #include "shell/sound/sound_context.h"
 
@@ -34,15 +35,20 @@ void PictureSounds::play(const std::string& name, std::function<void()> onDone) 
   pf::Clip clip = loaded_.count(name) ? ctx_.held(name) : nullptr;
   unsigned id = ++plays_;
   lastPlay_[name] = id;
+  // The group's own bookkeeping is the app's; onDone is the asker's, and goes with the asker's screen.
   pf::PlayOptions o;
-  o.onComplete = [this, alive = ctx_.lifetime(), name, id, onDone](const pf::AudioDone&) {
+  o.onComplete = [this, alive = ctx_.lifetime(), name, id, done = pf::inCurrentScope(onDone)](const pf::AudioDone&) {
     if (!alive.lock()) return;
     auto it = loaded_.find(name);
     auto last = lastPlay_.find(name);
     if (it != loaded_.end() && last != lastPlay_.end() && last->second == id) it->second = 0;
-    if (onDone) onDone();
+    if (done) done();
   };
-  int channel = ctx_.play(clip, name, o);
+  int channel = 0;
+  {
+    pf::InScope appWide(pf::kAppScope);
+    channel = ctx_.play(clip, name, o);
+  }
   if (channel == 0) {
     if (onDone) onDone();
     return;
@@ -101,8 +107,11 @@ TouchPictureSounds::TouchPictureSounds(SoundContext& ctx, MainTheme& theme, std:
 
 void TouchPictureSounds::playInterrupt(const std::string& name, std::function<void()> onDone) {
   theme_.pause();
-  play(name, [this, onDone = std::move(onDone)] {
-    if (onDone) onDone();
+  // The theme comes back even when the screen that paused it has gone.
+  std::function<void()> done = pf::inCurrentScope(std::move(onDone));
+  pf::InScope appWide(pf::kAppScope);
+  play(name, [this, done] {
+    if (done) done();
     if (ctx_.musicOn()) theme_.resume();
   });
 }

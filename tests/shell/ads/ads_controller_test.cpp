@@ -142,3 +142,26 @@ TEST_F(AdsControllerTest, ScreenWithTheStripRunsNoFramesWhileNothingHappens) {
   // Only the frame that brings the engine's clock to the end ran.
   EXPECT_LE(engine().frameNumber(), frames + 1);
 }
+
+// The strip is the app's, whichever screen asked for it: it stays on top once that screen is left.
+TEST_F(AdsControllerTest, TheStripStaysOnTopAfterTheScreenThatAskedForItIsLeft) {
+  make({false, true});
+  struct Asker : Scene {
+    shell::AdsController* ads = nullptr;
+    void onWillEnter() override { ads->showBanner(); }
+  };
+  auto asker = std::make_shared<Asker>();
+  asker->ads = ads.get();
+  scenes().purgePreviousOnChange = true;
+  scenes().registerScene("asker", [asker] { return asker; });
+  scenes().registerScene("other", [] { return std::make_shared<Scene>(); });
+  scenes().changeScene("asker");
+  host->frames(1);
+  scenes().changeScene("other", Effect::Fade, 200);
+  host->advance(300);
+  auto strip = host->find("dummyBannerAd");
+  ASSERT_NE(strip, nullptr);
+  engine().stage()->insert(RectObject::create(10, 10));
+  host->frames(1);
+  EXPECT_EQ(engine().stage()->children().back(), strip);
+}

@@ -168,6 +168,25 @@ TEST_F(MidGameTest, NextPulsesBetweenItsScalesAndStillActsWhileHeld) {
   EXPECT_EQ(nexts, 1);
 }
 
+// Next and replay are the game's own actions: what they start is the game's, and runs on once the
+// overlay has gone.
+TEST_F(MidGameTest, WhatNextAndReplayStartRunsOnAfterTheOverlay) {
+  start("FULL");
+  int ticks = 0;
+  for (const char* button : {"next.png", "replay.png"}) {
+    SCOPED_TRACE(button);
+    shell::OverlayParams p;
+    p.resetFunc = p.nextFunc = [&ticks] { pf::timers().performWithDelay(100, [&ticks] { ++ticks; }, 10); };
+    pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false, p);
+    host->advance(250);
+    ticks = 0;
+    tapOn(button);
+    host->advance(1100);
+    EXPECT_EQ(pf::scenes().overlayName(), "");
+    EXPECT_EQ(ticks, 10);
+  }
+}
+
 TEST_F(MidGameTest, RemoveAdsOpensThePaidEdition) {
   start("ADS");
   open(true);

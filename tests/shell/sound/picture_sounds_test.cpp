@@ -160,6 +160,30 @@ TEST_F(PictureSoundsTest, ThePicturesOwnSoundPausesTheThemeUntilItEnds) {
   EXPECT_EQ(entries("resume")[0].channel, 1);
 }
 
+// The screen that asked is gone by the end of the sound: its onDone does not run, the theme comes back.
+TEST_F(PictureSoundsTest, TheThemeComesBackWhenTheScreenThatPausedItIsLeft) {
+  struct Game : pf::Scene {
+    std::function<void()> onEnterDo;
+    void onEnter() override { onEnterDo(); }
+  };
+  auto game = std::make_shared<Game>();
+  int done = 0;
+  game->onEnterDo = [&] { sound->animal.playInterrupt("bearP", counting(done)); };
+  auto& scenes = host->engine().scenes();
+  scenes.registerScene("game", [game] { return game; });
+  scenes.registerScene("menu", [] { return std::make_shared<pf::Scene>(); });
+  sound->mainTheme.load();
+  sound->mainTheme.play();
+  sound->animal.load("bearP");
+  scenes.changeScene("game");
+  host->advance(500);
+  ASSERT_EQ(count("pause"), 1);
+  scenes.changeScene("menu", pf::Effect::Fade, 200);
+  host->advance(1000);
+  EXPECT_EQ(done, 0) << "ran for a screen that was left";
+  EXPECT_EQ(count("resume"), 1);
+}
+
 TEST_F(PictureSoundsTest, MusicTurnedOffWhileTheThemeIsPausedKeepsItSilent) {
   sound->mainTheme.load();
   sound->mainTheme.play();

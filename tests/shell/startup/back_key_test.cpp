@@ -122,4 +122,21 @@ TEST_F(BackKeyTest, GoHomeFadesToTheMenuIn200Ms) {
   EXPECT_EQ(log, (std::vector<std::string>{"game.exit", "menu.enter"}));
 }
 
+// The slot's action is the code of the screen that filled it: what it starts ends with that screen.
+TEST_F(BackKeyTest, WhatTheActionStartsEndsWithTheScreen) {
+  int ticks = 0;
+  auto busy = std::make_shared<Screen>(log, "busy", [&ticks] {
+    pf::timers().performWithDelay(100, [&ticks] { ++ticks; }, 0);
+  });
+  pf::scenes().registerScene("Busy", [busy] { return busy; });
+  pf::scenes().changeScene("Busy");
+  host->frames(1);
+  host->key("back", "up");
+  host->advance(350);
+  EXPECT_EQ(ticks, 3);
+  pf::scenes().changeScene("SceneMainMenu");
+  host->advance(1000);
+  EXPECT_EQ(ticks, 3) << "ran on after its screen was left";
+}
+
 }  // namespace
