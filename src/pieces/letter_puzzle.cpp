@@ -197,16 +197,17 @@ void LetterPuzzle::breakApart() {
   if (outline_) outline_->isVisible = true;
   const double W = contentW(), H = contentH();
   auto spots = scatterSpots(static_cast<int>(pieces_.size()), W, H);
-  // The content area, or the given one (the screen below the banner), in the puzzle's coordinates; a
-  // piece pulled inside it that still lies over what it holds, or over a piece scattered before it,
-  // moves the least distance off.
+  // Pulled onto the content area; a spot that still leaves the given area (the screen below the
+  // banner), lies over what it holds or over a piece scattered before it moves the least distance
+  // into it, in the puzzle's coordinates.
   const pf::Point origin = localToContent({0, 0});
   auto local = [&](pf::Bounds b) {
     if (b.empty) return b;
     b.xMin -= origin.x, b.xMax -= origin.x, b.yMin -= origin.y, b.yMax -= origin.y;
     return b;
   };
-  pf::Bounds area = shell::boxAround({0, 0}, W, H);
+  const pf::Bounds content = shell::boxAround({0, 0}, W, H);
+  pf::Bounds area = content;
   std::vector<pf::Bounds> taken;
   if (scatterArea_) {
     area = local(scatterArea_->box);
@@ -216,8 +217,7 @@ void LetterPuzzle::breakApart() {
   for (std::size_t k = 0; k < pieces_.size() && k < spots.size(); ++k) {
     Piece& p = pieces_[k];
     const double w = p.img->width, h = p.img->height;
-    p.target = pullInside(spots[k], w, h, area);
-    p.target = shell::nearestFreePlace(p.target, w, h, area, taken);
+    p.target = shell::nearestFreePlace(pullInside(spots[k], w, h, content), w, h, area, taken);
     taken.push_back(shell::boxAround(p.target, w, h));
     p.img->isVisible = p.shade->isVisible = true;
     p.img->setPosition(p.dest.x, p.dest.y);

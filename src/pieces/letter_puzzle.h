@@ -80,8 +80,8 @@ class LetterPuzzle : public pf::Group {
   // A spot moved inward in steps of 10 until a w x h piece there lies inside the area (in the puzzle's
   // coordinates).
   static pf::Point pullInside(pf::Point spot, double w, double h, const pf::Bounds& area);
-  // Where the pieces scatter, in content units: inside the area's box (else the content area) and clear
-  // of what it holds and of one another.
+  // Where the pieces scatter, in content units: pulled onto the content area, then into the area's box
+  // and clear of what it holds and of one another.
   void scatterWithin(shell::PlayArea area) { scatterArea_ = std::move(area); }
   static bool isHome(pf::Point at, pf::Point dest) {
     return std::abs(at.x - dest.x) < kHomeDistance && std::abs(at.y - dest.y) < kHomeDistance;

@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "shell/app_state.h"
 #include "shell/font_table.h"
+#include "shell/play_area.h"
 #include "shell/sheet_pair.h"
 #include "shell/sound/sound_catalogue.h"
 #include "shell/sound/sound_module.h"
@@ -208,6 +209,38 @@ TEST_F(LetterPuzzleTest, SpotsAreMovedInsideInStepsOfTen) {
     EXPECT_GE(p.x - c.w / 2, -W / 2);
     EXPECT_LE(p.y + c.h / 2, H / 2);
     EXPECT_GE(p.y - c.h / 2, -H / 2);
+  }
+}
+
+TEST_F(LetterPuzzleTest, GivenAnAreaOnlyTheSpotsThatLeaveItOrLieOverWhatItHoldsMove) {
+  // Each seed with and without the area, from the same draws: below the 32 units of a banner and off a
+  // home button's box at the bottom right, or where the content area alone puts them.
+  const pf::Bounds banner{0, 32, W, H, false}, home{W - 44, H - 47, W - 16, H - 13, false};
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::vector<pf::Point> free, within;
+    for (bool area : {false, true}) {
+      pf::random().seed(seed);
+      make("b");
+      if (area) puzzle->scatterWithin({banner, {home}});
+      puzzle->activate();
+      host->tap(5, 5);
+      host->advance(100 + 2000);
+      for (const auto& p : puzzle->pieces()) (area ? within : free).push_back(p.target);
+      if (!area) {
+        puzzle->remove();
+        puzzle.reset();
+      }
+    }
+    for (size_t k = 0; k < within.size(); ++k) {
+      const auto& img = *puzzle->pieces()[k].img;
+      const pf::Bounds b = shell::boxAround({W / 2 + within[k].x, H / 2 + within[k].y}, img.width, img.height);
+      const pf::Bounds before = shell::boxAround({W / 2 + free[k].x, H / 2 + free[k].y}, img.width, img.height);
+      const bool fitted = before.yMin >= banner.yMin && !shell::boxesOverlap(before, home);
+      EXPECT_GE(b.yMin, banner.yMin - 1e-9);
+      EXPECT_FALSE(shell::boxesOverlap(b, home));
+      if (fitted) EXPECT_TRUE(within[k].x == free[k].x && within[k].y == free[k].y) << "piece " << k << " moved";
+    }
   }
 }
 
