@@ -304,6 +304,10 @@ TEST_P(LeavingSweep, NothingOfTheGameRunsOnceItIsLeft) {
     look();
   } catch (const Failed&) {
   }
+  // Left here too, so that what the game keeps for the process (its levels' filled slots) is put back
+  // for the next case in this process.
+  everyMs(0, nullptr);
+  leftoversAtHome();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, LeavingSweep, ::testing::ValuesIn(rows()),
