@@ -87,6 +87,14 @@ void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
   }
   rects.push_back(r);
 }
+
+// A part drawn roughly, with room for the picture drawn there as it stands, within the screen.
+SDL_Rect padded(const SDL_Rect& r, const Display& d) {
+  const int k = DamageTracker::kPad;
+  SDL_Rect grown{r.x - k, r.y - k, r.w + 2 * k, r.h + 2 * k}, screen{0, 0, d.pixelWidth(), d.pixelHeight()}, out{0, 0, 0, 0};
+  SDL_IntersectRect(&grown, &screen, &out);
+  return out;
+}
 }  // namespace
 
 SDL_Rect DamageTracker::pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
@@ -166,7 +174,7 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
   now_.push_back({&o, h.value(), fade >= 0 ? r.value() : h.value(), pixelBox(o, m, d), fade});
 }
 
-DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
+DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull, const std::vector<SDL_Rect>& again) {
   DrawPlan p;
   // What holds all that is drawn: the alphas above it dim the screen as a whole.
   const Chain rootChain = followOnlyChildren(&stage, stage.localTransform(), stage.alpha);
@@ -249,6 +257,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     }
     for (size_t i = 0; i < last_.size() && !full; ++i)
       if (!matched[i]) addRect(p.rects, last_[i].box);
+    for (const SDL_Rect& r : again) addRect(p.rects, padded(r, d));
     full = full || totalArea(p.rects) > kFullShare * double(d.pixelWidth()) * double(d.pixelHeight());
     if (!full) boundIfMany(p.rects);
   }
@@ -358,6 +367,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
       // outside where the later objects were drawn, it already shows them alone.
       // (Not after a frame blended as a layer, whose canvas shows the fading group as one picture.)
       for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
+      for (const SDL_Rect& r : again) addRect(p.backdropRedraw, padded(r, d));
       const int bands = int(std::clamp(std::lround(screen / kBandPixels), 1L, 8L));
       if (!lastLayer_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
         p.backdropStart = DrawPlan::BackdropStart::FromCanvas;

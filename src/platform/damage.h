@@ -72,7 +72,9 @@ class DamageTracker {
   // Pixels around an object's box, for rounding and the edges of scaled pictures.
   static constexpr int kPad = 2;
 
-  DrawPlan plan(Group& stage, const Display& d, bool forceFull);
+  // `again`: parts of the screen (pixels) that the last frame drew otherwise than a still screen would,
+  // drawn again as they stand.
+  DrawPlan plan(Group& stage, const Display& d, bool forceFull, const std::vector<SDL_Rect>& again = {});
   void forget() {
     known_ = false;
     backdropLost();

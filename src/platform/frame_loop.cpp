@@ -54,13 +54,13 @@ bool FrameLoop::drawIfChanged() {
   const Display& d = engine_.display();
   for (double v : {d.contentScale(), d.screenOriginX(), d.screenOriginY()}) h.add(v);
   h.add(uint64_t(d.pixelWidth()) << 32 | uint64_t(d.pixelHeight()));
-  if (!invalid_ && presents_ > 0 && h.value() == drawnState_) return false;
+  if (!invalid_ && presents_ > 0 && h.value() == drawnState_ && rough_.empty()) return false;
   if (rc_) {
     // The screen is kept in a canvas from frame to frame; only what changed is drawn again.
     bool fresh = false;
     if (rc_->beginCanvas(fresh)) {
       if (invalid_ || fresh) damage_.backdropLost();
-      plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
+      plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh, rough_);
       DrawMade made = engine_.render(*rc_, plan_);
       if (plan_.backdrop == DrawPlan::Backdrop::Make) {
         if (!made.backdrop) {
@@ -85,6 +85,9 @@ bool FrameLoop::drawIfChanged() {
       engine_.render(*rc_);
     }
   }
+  // What was drawn roughly is drawn again by the next frame, which runs even when nothing else is due.
+  rough_ = rc_ ? rc_->roughlyDrawn() : std::vector<SDL_Rect>{};
+  if (!rough_.empty()) poked_ = true;
   if (present_) present_();
   drawnState_ = h.value();
   invalid_ = false;

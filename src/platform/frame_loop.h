@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/damage.h"
 
@@ -49,6 +50,7 @@ class FrameLoop {
   uint64_t drawnState_ = 0;
   DamageTracker damage_;
   DrawPlan plan_;
+  std::vector<SDL_Rect> rough_;  // drawn roughly by the last draw
   bool invalid_ = true;
   bool poked_ = false;
   bool ranSinceDraw_ = false;

@@ -239,6 +239,7 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
 void RenderContext::frameBegin(double nowMs) {
   drawCalls_ = 0;
   ++frames_;
+  rough_.clear();
   if (frames_ - sweptFrame_ >= kUnusedFrames / 4) {
     sweptFrame_ = frames_;
     std::erase_if(cache_, [this](const auto& e) { return frames_ - e.second.lastUsedFrame > kUnusedFrames; });
@@ -521,6 +522,7 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
   }
   double cx = (px[0].x + px[2].x) / 2.0, cy = (px[0].y + px[2].y) / 2.0;
   SDL_Rect dst{int(std::lround(cx - bw / 2.0)), int(std::lround(cy - bh / 2.0)), bw, bh};
+  roughly(dst);
   SDL_Texture* tex = p.tex;
   Uint8 alpha = c.a;
   if (c.a < 255 && untinted(c) && mode != BlendMode::Opaque) {
@@ -550,6 +552,14 @@ bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPo
   }
   drawPrepared(tex, t, mode, dst, px, uv, c, alpha);
   return true;
+}
+
+void RenderContext::roughly(const SDL_Rect& r) {
+  SDL_Rect on{0, 0, 0, 0};
+  SDL_RenderGetViewport(r_, &on);
+  on.x = on.y = 0;
+  if (clipOn_ && !SDL_IntersectRect(&on, &clip_, &on)) return;
+  if (SDL_IntersectRect(&r, &on, &on)) rough_.push_back(on);
 }
 
 bool RenderContext::turnByUs(Prepared& p, const PixelsView& upright, const SDL_Vertex v[4], int w, int h) {
@@ -654,7 +664,15 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
     return true;
   }
   if (scaled || (opaque && c.a < 255)) {
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque)) {
+    // A picture shown at another size than its own is drawn from a copy at that size, made at once, or
+    // while that size changes by our own scaling, which looks the same: so every frame, the last of a
+    // size animation too, looks as a screen drawn whole does. SDL scales a picture that the clip or the
+    // screen's edge cuts from the part it keeps, sampled otherwise than the whole picture there. An
+    // opaque one that changes size and lies whole in view is scaled by SDL, as the copy would be.
+    SDL_Rect kept{0, 0, 0, 0};
+    const bool cut = pastTheEdge(dst, kept) ||
+                     (clipOn_ && SDL_IntersectRect(&dst, &clip_, &kept) && !SDL_RectEquals(&kept, &dst));
+    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque, scaled && (!opaque || cut))) {
       use = p;
       from = nullptr;
     } else if (SDL_Texture* l = software_ && opaque && scaled ? landedCopy(t, src, dst) : nullptr) {
@@ -718,34 +736,12 @@ std::vector<Uint32> RenderContext::pixelsOf(SDL_Texture* from, const SDL_Rect* p
   return px;
 }
 
-bool RenderContext::hold(const Texture& t, const SDL_Rect& src, int w, int h, Held& into) {
-  if (w < 1 || h < 1 || size_t(w) * size_t(h) * 4 > kPreparedBudget / 4) return false;
-  auto made = [this](int mw, int mh) {
-    SDL_Texture* m = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mw, mh);
-    if (m) SDL_SetTextureScaleMode(m, SDL_ScaleModeLinear);
-    return m;
-  };
-  // Halved step by step: a filtered halving averages every pixel, one larger step would skip some.
-  SDL_Texture* from = t.tex;
-  SDL_Rect part = src;
-  bool ok = true;
-  while (ok && (part.w > 2 * w || part.h > 2 * h)) {
-    const int hw = std::max(w, (part.w + 1) / 2), hh = std::max(h, (part.h + 1) / 2);
-    SDL_Texture* half = made(hw, hh);
-    ok = half != nullptr;
-    if (half) copyInto(half, from, &part, 255);
-    if (from != t.tex) SDL_DestroyTexture(from);
-    from = half;
-    part = SDL_Rect{0, 0, hw, hh};
-  }
-  std::vector<Uint32> px = ok ? pixelsOf(from, &part, w, h) : std::vector<Uint32>();
-  if (from != t.tex && from) SDL_DestroyTexture(from);
+bool RenderContext::hold(const Texture& t, const SDL_Rect& src, Held& into) {
+  if (size_t(src.w) * size_t(src.h) * 4 > kPreparedBudget / 4) return false;
+  std::vector<Uint32> px = pixelsOf(t.tex, &src, src.w, src.h);
   if (px.empty()) return false;
-  preparedBytes_ -= into.px.size() * 4;
+  preparedBytes_ += px.size() * 4;
   into.px = std::move(px);
-  into.w = w;
-  into.h = h;
-  preparedBytes_ += into.px.size() * 4;
   return true;
 }
 
@@ -761,15 +757,11 @@ bool RenderContext::drawStretched(const Texture& t, BlendMode mode, const SDL_Re
   }
   // Only while the size changes: one that stays is drawn from a copy at that size.
   if (!software_ || h.resizedFrame == 0 || h.resizedFrame + kPulseFrames < frames_) return false;
-  // Held at its size, or halved while it has over four times the pixels it covers, as SDL's own
-  // filtering would lose that detail too; so it looks as SDL draws it, a shade apart at most, and one
-  // that comes to rest and is drawn from a copy at its size again shows no seam. The size held follows
-  // from the size shown alone, so that every screen drawing the picture draws the same pixels.
-  double share = double(src.w) * src.h / (double(dst.w) * dst.h);
-  int halvings = 0;
-  for (; share > 4 && halvings < 4; ++halvings) share /= 4;
-  const int w = (src.w + (1 << halvings) - 1) >> halvings, hh = (src.h + (1 << halvings) - 1) >> halvings;
-  if ((h.px.empty() || h.w != w || h.h != hh) && !hold(t, src, w, hh, h)) return false;
+  // Held at its own size and sampled as SDL samples it, so that each frame looks as its copy at that
+  // size does, a shade apart at most: the frame it comes to rest on stays on the screen until something
+  // else draws there. One with over four times the pixels it covers is drawn from a copy at each size,
+  // which SDL makes from the pixels it samples alone, where ours would go through every row.
+  if (double(src.w) * src.h > 4.0 * dst.w * dst.h || (h.px.empty() && !hold(t, src, h))) return false;
   SDL_Rect screen{0, 0, 0, 0}, part{0, 0, 0, 0};
   SDL_RenderGetViewport(r_, &screen);
   screen.x = screen.y = 0;
@@ -796,7 +788,7 @@ bool RenderContext::drawStretched(const Texture& t, BlendMode mode, const SDL_Re
   if (SDL_LockTexture(scratch_, &at, &pixels, &pitch) != 0) return false;
   const bool read = SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
   if (read)
-    stretchOnto(PixelsView{h.px.data(), h.w, h.w, h.h}, dst.w, dst.h,
+    stretchOnto(PixelsView{h.px.data(), src.w, src.w, src.h}, dst.w, dst.h,
                 SDL_Rect{part.x - dst.x, part.y - dst.y, part.w, part.h},
                 PixelsOut{static_cast<Uint32*>(pixels), pitch / 4}, alpha, mode == BlendMode::Normal ? Lay::Blend : Lay::Add);
   SDL_UnlockTexture(scratch_);

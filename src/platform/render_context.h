@@ -101,6 +101,10 @@ class RenderContext {
   // nowMs: the engine's time, by which unused pictures age.
   void frameBegin(double nowMs = 0);
   int drawCalls() const { return drawCalls_; }
+  // Where this frame drew a picture otherwise than a screen that stands still draws it (a spinning one,
+  // at the nearest whole degree and pixel), in screen pixels: the next frame draws there again, so that
+  // the frame a spin stops on does not stay on the screen.
+  const std::vector<SDL_Rect>& roughlyDrawn() const { return rough_; }
   // Bytes held by the pictures prepared at the size they are drawn at.
   size_t preparedBytes() const { return preparedBytes_; }
 
@@ -119,7 +123,7 @@ class RenderContext {
   // Draws a prepared copy onto dst at alpha (c's, or 255 for one with its alpha laid in).
   void drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst, const SDL_FPoint px[4],
                     const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha);
-  // atOnce: made at the first ask, for a copy that others are made from.
+  // atOnce: made at the first ask, for a copy that others are made from or that a draw cannot go without.
   SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
   SDL_Texture* wholeScreen(Uint32 format, int w, int h);
   // `pixels`, when given, gets the copy's pixels as a picture in memory (read once), or nullptr.
@@ -158,6 +162,8 @@ class RenderContext {
   // Runs draw with `into` as the target and `from` unblended; the target drawn into, its clip and
   // from's blend mode stay as they were.
   void drawInto(SDL_Texture* into, SDL_Texture* from, const std::function<void()>& draw);
+  // Notes r (screen pixels), as far as it lies inside the clip, as drawn roughly.
+  void roughly(const SDL_Rect& r);
   // Records a picture's quad for the tests that read what was drawn.
   void record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   void dropCanvas();
@@ -203,17 +209,16 @@ class RenderContext {
   };
   std::map<uint64_t, LandedSeen> landedFrame_;  // where a background too large to copy whole last landed
   // A picture part drawn scaled: the size shown at the last frame it was drawn and the last frame that
-  // size differed from the frame before's; while it pulses, its pixels.
+  // size differed from the frame before's; while it pulses, its pixels at the part's own size.
   struct Held {
     std::vector<Uint32> px;
-    int w = 0, h = 0;
     int shownW = 0, shownH = 0;
     uint64_t shownFrame = 0, resizedFrame = 0;
     std::weak_ptr<const Texture> source;
   };
   std::map<std::array<int64_t, 5>, Held> held_;
-  // Takes the part src of t at w x h into `into`.
-  bool hold(const Texture& t, const SDL_Rect& src, int w, int h, Held& into);
+  // Takes the pixels of the part src of t into `into`.
+  bool hold(const Texture& t, const SDL_Rect& src, Held& into);
   // What drawStretched writes into before it is drawn, as large as the largest part yet; the last frame
   // it was, and the last a part needed most of it, across and down.
   SDL_Texture* scratch_ = nullptr;
@@ -232,6 +237,7 @@ class RenderContext {
   bool software_ = false;
   bool screenHoldsCanvas_ = false, presentedInPart_ = false;
   std::vector<SDL_Rect> presentedRects_;
+  std::vector<SDL_Rect> rough_;
   SDL_Texture* canvas_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
   SDL_Texture* layer_ = nullptr;

@@ -15,19 +15,12 @@
 #include "platform/text.h"
 #include "shell/scene_mid_game.h"
 #include "support/app_fixture.h"
+#include "support/game_play.h"
 #include "support/host_fixture.h"
 
 using namespace pf;
 
 namespace {
-
-std::vector<uint32_t> pixels(const SDL_Surface* s) {
-  std::vector<uint32_t> out(size_t(s->w) * size_t(s->h));
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(out.data() + size_t(y) * size_t(s->w), static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
-                size_t(s->w) * 4);
-  return out;
-}
 
 // Draws the whole screen on a renderer of its own, whose copies of pictures are made in the same frames
 // as the host's.
@@ -48,6 +41,13 @@ class WholeDraw {
     SDL_RenderPresent(renderer_);
     return surface_;
   }
+  // As a screen that has stood still draws it: after a second of frames that draw nothing, the renderer
+  // has forgotten what moved, and its second draw shows every picture from its copy at the size shown.
+  const SDL_Surface* drawStill(Engine& e) {
+    for (int i = 0; i < 60; ++i) rc_->frameBegin(e.now());
+    e.render(*rc_);
+    return draw(e);
+  }
 
  private:
   SDL_Surface* surface_;
@@ -55,28 +55,35 @@ class WholeDraw {
   std::unique_ptr<RenderContext> rc_;
 };
 
-// Whether two pixels differ by more than the last bits of rounding: a picture drawn scaled and one
-// drawn from a copy prepared at that size, a translucent fill and a picture of its colour.
+// Whether two pixels differ by more than the last bits of rounding: a picture scaled by our own code and
+// one drawn from a copy prepared at that size, a translucent fill and a picture of its colour.
 bool differ(uint32_t a, uint32_t b) {
   for (int k = 0; k < 24; k += 8)
     if (std::abs(int((a >> k) & 255) - int((b >> k) & 255)) > 3) return true;
   return false;
 }
 
+// How the screen a frame presented differs from the one expected, or nothing.
+std::string difference(const SDL_Surface* shown, const SDL_Surface* expected) {
+  size_t differing = 0;
+  int fx = 0, fy = 0;
+  for (int y = 0; y < shown->h; ++y) {
+    auto* a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch);
+    auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(expected->pixels) + y * expected->pitch);
+    if (std::memcmp(a, b, size_t(shown->w) * 4) == 0) continue;
+    for (int x = 0; x < shown->w; ++x) {
+      if (!differ(a[x], b[x])) continue;
+      if (differing++ == 0) fx = x, fy = y;
+    }
+  }
+  if (differing == 0) return {};
+  return std::to_string(differing) + " pixels differ, the first at (" + std::to_string(fx) + ", " + std::to_string(fy) + ")";
+}
+
 // The screen a frame presented (drawn in part over the frame before) must be the screen drawn whole.
 // Returns a description of the first difference, or nothing.
 std::string compareWithWholeDraw(HeadlessHost& host, WholeDraw& whole) {
-  std::vector<uint32_t> shown = pixels(host.presented());
-  const SDL_Surface* s = whole.draw(host.engine());
-  std::vector<uint32_t> expected = pixels(s);
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (!differ(shown[i], expected[i])) continue;
-    if (differing++ == 0) first = i;
-  }
-  if (differing == 0) return {};
-  return std::to_string(differing) + " pixels differ, the first at (" + std::to_string(first % size_t(s->w)) +
-         ", " + std::to_string(first / size_t(s->w)) + ")";
+  return difference(host.presented(), whole.draw(host.engine()));
 }
 
 // A scene on the stage of a host that presents its frames, and a second renderer to draw it whole.
@@ -158,6 +165,68 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWould) {
     EXPECT_EQ(host->lastPlan().full, !s.inPart);
     if (s.inPart) EXPECT_FALSE(host->lastPlan().rects.empty());
     EXPECT_EQ(differsFromWhole(), "");
+  }
+}
+
+// An animation that stops leaves its last frame on the screen, as nothing changes there any more: that
+// frame must look as the screen drawn whole again, standing still, from copies at the sizes shown.
+TEST_F(PartialRedrawTest, TheFrameAnAnimationStopsOnLooksAsTheStillScreenDrawnWhole) {
+  auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
+  bg->setPosition(240, 160);
+  scene->insert(bg);
+  WholeDraw still(engine().display());
+  struct Case {
+    const char* what;
+    std::function<ObjectPtr()> make;
+    std::function<void(DisplayObject&, int)> frame;  // the animation's frames 0 .. 7, the last one at rest
+  };
+  auto dot = RectObject::create(20, 20, Color{250, 40, 40, 255});
+  auto ticker = RectObject::create(10, 10, Color{40, 250, 40, 255});
+  ticker->setPosition(20, 300);
+  scene->insert(ticker);
+  const Case cases[] = {
+      {"a splash with many times the pixels it covers pulses and comes to rest",
+       [] { return ImageObject::fromFile("gfx/colors/yellowSplash.png", 150, 135); },
+       [](DisplayObject& o, int k) { o.setScale(k < 7 ? 1 + 0.015 * (k % 4) : 1); }},
+      {"a glow pulses and comes to rest",
+       [] { return ImageObject::fromFile("gfx/colors/yellowSplash_glow.png", 330, 300); },
+       [](DisplayObject& o, int k) { o.setScale(k < 7 ? 1 + 0.02 * (k % 3) : 1); }},
+      {"a star spins and stops",
+       [] { return ImageObject::fromFile("gfx/star.png", 40, 40); },
+       [](DisplayObject& o, int k) { o.rotation = 7.3 * std::min(k, 6); }},
+      {"a button past the screen's edge pressed, then drawn in part once its copy went",
+       [&] {
+         auto g = Group::create();
+         auto button = ImageObject::fromFile("gfx/main_menu/next.png", 60, 60);
+         button->x = -230;  // half of it off the screen
+         g->insert(button);
+         dot->setPosition(-205, 25);
+         g->insert(dot);
+         return g;
+       },
+       [&](DisplayObject& o, int k) {
+         auto& button = *static_cast<Group&>(o).child(0);
+         if (k == 1) button.setScale(0.9);
+         // Frames drawn elsewhere: the copy at the pressed size goes.
+         if (k >= 2 && k <= 5) ticker->x += 2;
+         // What it overlaps changes: drawn again inside that part alone.
+         if (k == 6) dot->x += 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ObjectPtr o = c.make();
+    o->setPosition(240, 160);
+    scene->insert(o);
+    for (int k = 0; k < 8; ++k) {
+      c.frame(*o, k);
+      host->frames(1);
+      EXPECT_EQ(differsFromWhole(), "") << "frame " << k;
+    }
+    host->frames(2);
+    EXPECT_EQ(difference(host->presented(), still.drawStill(engine())), "");
+    o->removeSelf();
+    host->frames(1);
   }
 }
 
@@ -432,30 +501,80 @@ TEST(DrawnBoundsTest, ShapesDrawNothingOutsideTheirDrawnBounds) {
   EXPECT_DOUBLE_EQ(rect->drawnBounds().xMax, 7);
 }
 
-// The real app, through a child's visit: every presented frame, each drawn in part where only a part
-// changed, must show what a whole redraw shows.
-class PartialRedrawAppTest : public apptest::AppFixture {};
+// Follows the real app as it runs: every presented frame must show what the same tree drawn whole on a
+// second renderer shows, and the screen, each time it comes to rest, what a screen that stands still
+// shows (drawn on a third): the frame an animation ends on stays on the screen until something else
+// changes there.
+class RedrawWatch {
+ public:
+  explicit RedrawWatch(apptest::AppFixture& f) : f_(f), whole_(display()), still_(display()) {
+    f_.host().setPresenting(true);
+    f_.host().afterPresent = [this] { presented(); };
+    // Every frame runs, so that each rest is seen.
+    listener_ = f_.host().engine().addEnterFrame([this](double) { frame(); });
+  }
+  ~RedrawWatch() {
+    f_.host().afterPresent = nullptr;
+    f_.host().engine().removeEnterFrame(listener_);
+  }
+  RedrawWatch(const RedrawWatch&) = delete;
+  RedrawWatch& operator=(const RedrawWatch&) = delete;
 
-TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
-  start({.device = "iphone5"});
-  host().setPresenting(true);
-  WholeDraw whole(host().engine().display());
-  int frames = 0, inPart = 0, overBackdrop = 0, layered = 0, differing = 0;
+  int frames = 0, inPart = 0, overBackdrop = 0, layered = 0, rests = 0, differing = 0;
   std::string firstDifference;
-  host().afterPresent = [&] {
+
+ private:
+  const pf::Display& display() { return f_.host().engine().display(); }
+  uint64_t treeState() {
+    StateHash h;
+    f_.host().engine().stage()->addDrawnState(h);
+    return h.value();
+  }
+  void note(const char* when, const std::string& d) {
+    if (!d.empty() && differing++ == 0) firstDifference = std::string(when) + " at scene " + f_.scene() + ": " + d;
+  }
+  void presented() {
     ++frames;
-    if (!host().lastPlan().full) ++inPart;
-    if (host().lastPlan().backdrop == pf::DrawPlan::Backdrop::Use) ++overBackdrop;
+    shownState_ = treeState();
+    quiet_ = 0;
+    const DrawPlan& plan = f_.host().lastPlan();
+    if (!plan.full) ++inPart;
+    if (plan.backdrop == DrawPlan::Backdrop::Use) ++overBackdrop;
     // A fade blends the fading screen as one picture, where drawing it whole blends each of its
     // objects: the two differ where translucent objects overlap until the fade ends.
-    if (host().lastPlan().layer != pf::DrawPlan::Layer::None && host().lastPlan().topAlpha < 1) {
+    fading_ = plan.layer != DrawPlan::Layer::None && plan.topAlpha < 1;
+    if (fading_) {
       ++layered;
       return;
     }
-    std::string d = compareWithWholeDraw(host(), whole);
-    if (!d.empty() && differing++ == 0) firstDifference = "at scene " + scene() + ": " + d;
-  };
-  // The shelf swiped, a game opened and a piece dragged, the mid-game overlay's pulse, home again.
+    note("a frame", compareWithWholeDraw(f_.host(), whole_));
+  }
+  // At rest: a whole frame ran and changed nothing, and nothing has changed since.
+  void frame() {
+    if (treeState() != shownState_) {
+      quiet_ = 0;
+      return;
+    }
+    if (++quiet_ != 2 || fading_) return;
+    ++rests;
+    note("at rest", difference(f_.host().presented(), still_.drawStill(f_.host().engine())));
+  }
+
+  apptest::AppFixture& f_;
+  WholeDraw whole_, still_;
+  pf::ListenerId listener_ = 0;
+  uint64_t shownState_ = 0;
+  int quiet_ = 0;
+  bool fading_ = false;
+};
+
+class PartialRedrawAppTest : public apptest::AppFixture {};
+
+// Through a child's visit: the shelf swiped, a game opened and a piece dragged, the mid-game overlay's
+// pulse, home again.
+TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
+  start({.device = "iphone5"});
+  RedrawWatch watch(*this);
   pf::Point mid{contentWidth() / 2, contentHeight() / 2};
   drag(mid, {mid.x - 150, mid.y}, 500);
   advance(1000);
@@ -467,12 +586,33 @@ TEST_F(PartialRedrawAppTest, EveryPresentedFrameOfAVisitMatchesAWholeRedraw) {
   pf::scenes().openOverlay(shell::SceneMidGame::kName, pf::Effect::Fade, 200, false,
                            shell::OverlayParams{[] {}, [] {}});
   advance(2500);
-  host().afterPresent = nullptr;
-  EXPECT_EQ(differing, 0) << firstDifference;
-  EXPECT_GT(frames, 100);
-  EXPECT_GT(inPart, frames / 3) << "a pulse and a drag are drawn in part";
-  EXPECT_GT(overBackdrop, 20) << "the dragged piece and the overlay's pulse are drawn over a backdrop";
-  EXPECT_GE(layered, 5) << "the scene changes over the wallpaper are blended as layers";
+  EXPECT_EQ(watch.differing, 0) << watch.firstDifference;
+  EXPECT_GT(watch.frames, 100);
+  EXPECT_GT(watch.inPart, watch.frames / 3) << "a pulse and a drag are drawn in part";
+  EXPECT_GT(watch.overBackdrop, 20) << "the dragged piece and the overlay's pulse are drawn over a backdrop";
+  EXPECT_GE(watch.layered, 5) << "the scene changes over the wallpaper are blended as layers";
+  EXPECT_GT(watch.rests, 0);
 }
+
+class PartialRedrawGameTest : public apptest::AppFixture, public ::testing::WithParamInterface<const char*> {};
+
+// Each game's first block from the menu, as a child plays it, then the checkpoint's next and the step
+// after it: every pulse, press, glide, spin and fade comes to an end on a frame that must look as the
+// screen drawn whole (the colours splash, the numbers numeral, the letters picture and tiles, the
+// picture games' finished picture, the overlay's next button, the buttons pressed).
+TEST_P(PartialRedrawGameTest, EveryFrameAndEveryRestOfTheFirstBlockMatchAWholeRedraw) {
+  start({.device = "iphone5"});
+  RedrawWatch watch(*this);
+  ASSERT_NO_FATAL_FAILURE(apptest::playShort(*this, GetParam()));
+  ASSERT_NO_FATAL_FAILURE(apptest::play::pressNext(*this));
+  advance(3000);
+  EXPECT_EQ(watch.differing, 0) << watch.firstDifference;
+  EXPECT_GT(watch.inPart, watch.frames / 4) << watch.inPart << " of " << watch.frames << " drawn in part";
+  EXPECT_GT(watch.rests, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PartialRedrawGameTest,
+                         ::testing::Values("tracing", "letters", "numbers", "colors", "shapes", "sports", "vehicles",
+                                           "shapes2", "music", "animals"));
 
 }  // namespace

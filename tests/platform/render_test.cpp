@@ -370,14 +370,14 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
          i.alpha = 0.3 + 0.1 * k;
        },
        0, 3, SDL_BLENDMODE_BLEND, "glow.png"},
-      // Drawn from its halves, which average every pixel where SDL's filter samples some.
+      // Drawn from a copy at each size, which SDL scales: it looks as its copy at rest does.
       {"a glow pulsing with many times the pixels it covers",
        [] {
          auto i = ImageObject::fromFile("glow.png", 12, 12);
          i->alpha = 0.8;
          return i;
        },
-       grow, 0, 4, SDL_BLENDMODE_BLEND, "glow.png"},
+       grow, 0, 3, SDL_BLENDMODE_BLEND, "glow.png"},
       {"a picture at its own size fading",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 16, 16);

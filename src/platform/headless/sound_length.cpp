@@ -32,9 +32,11 @@ class DecodingMixer {
     open();
     return !failed_;
   }
-  ~DecodingMixer() {
+  ~DecodingMixer() { close(); }
+  void close() {
     if (opened_) Mix_CloseAudio();
     if (initedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened_ = initedAudio_ = failed_ = false;
   }
 
  private:
@@ -63,6 +65,11 @@ class DecodingMixer {
   bool opened_ = false, initedAudio_ = false, failed_ = false;
 };
 
+std::mutex& decodeMutex() {
+  static std::mutex m;
+  return m;
+}
+
 std::optional<double> decode(const std::string& path, bool stream) {
   if (!DecodingMixer::instance().ready()) return std::nullopt;
   if (stream) {
@@ -85,13 +92,17 @@ std::optional<double> decode(const std::string& path, bool stream) {
 
 }  // namespace
 
+void closeDecodingMixer() {
+  std::lock_guard lock(decodeMutex());
+  DecodingMixer::instance().close();
+}
+
 std::optional<double> soundLengthMs(const std::string& fullPath, bool stream) {
   struct stat st {};
   if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   Key key{fullPath, stream, (long long)st.st_size, (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  static std::mutex mutex;
   static std::map<Key, std::optional<double>> cache;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(decodeMutex());
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto ms = decode(fullPath, stream);

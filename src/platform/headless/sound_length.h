@@ -9,5 +9,8 @@ namespace pf {
 // Nothing when the file cannot be read or decoded. Measured once per file and version, then cached.
 // Opens SDL_mixer on SDL's "dummy" audio driver for the decoding when no mixer is open.
 std::optional<double> soundLengthMs(const std::string& fullPath, bool stream);
+// Closes that mixer, which otherwise stays open for the rest of the run, so that one opened next gets
+// the device it asks for; the next measure opens it again.
+void closeDecodingMixer();
 
 }  // namespace pf

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/headless/sound_length.h"
 #include "platform/log.h"
 #include "platform/sdl/mixer_audio_service.h"
 #include "scratch_folder.h"
@@ -149,6 +150,10 @@ TEST_F(MixerAudioTest, FreeWhilePlayingHaltsFirst) {
 }
 
 TEST(MixerAudioSilentTest, NoDeviceRefusesEveryPlayWithOneLine) {
+  // A headless host earlier in the run keeps a device open for measuring its clips, which the mixer
+  // would share whatever driver it is told to take.
+  closeDecodingMixer();
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "something else in the run holds the audio device";
   ScratchFolder res;
   res.putTone("audio/blip.wav", 40);
   std::vector<std::string> console;
