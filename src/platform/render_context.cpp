@@ -278,7 +278,6 @@ void RenderContext::frameBegin(double nowMs) {
     if (!h.px.empty() && h.resizedFrame + kPulseFrames + kHeldFrames < frames_) {
       preparedBytes_ -= h.px.size() * 4;
       std::vector<Uint32>().swap(h.px);
-      h.w = h.h = 0;
     }
     ++it;
   }
