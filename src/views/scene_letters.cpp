@@ -39,8 +39,13 @@ SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
       const LetterEntry& e = table_.letters.at(l);
       if (!letterSheets_.count(l)) loadLetterSheet(l);
       const pieces::LetterPicture half{e.picture.name, e.picture.width / 2, e.picture.height / 2};
-      auto puzzle = pieces::LetterPuzzle::create(letterSheets_[l], e.pieces, l, l, [this] { onLetterAssembled(); }, half,
-                                                 e.word, e.initialColor);
+      auto puzzle = pieces::LetterPuzzle::create({.letterSheet = letterSheets_[l],
+                                                  .pieces = e.pieces,
+                                                  .letter = l,
+                                                  .onAssembled = [this] { onLetterAssembled(); },
+                                                  .picture = half,
+                                                  .word = e.word,
+                                                  .initialColor = e.initialColor});
       puzzle->setPosition(W() / 2, H() / 2);
       puzzle->scatterWithin(shell::playAreaBeside(homeButton().get()));
       view()->insert(puzzle);
