@@ -40,29 +40,27 @@ void drop(std::shared_ptr<T>& obj) {
 
 }  // namespace
 
-std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& letterSheet, const std::vector<LetterPieceRecord>& pieces,
-                                                   const std::string& letter, const std::string& glyphFrame,
-                                                   std::function<void()> onAssembled, const LetterPicture& picture,
-                                                   const std::string& word, pf::Color initialColor) {
+std::shared_ptr<LetterPuzzle> LetterPuzzle::create(Options o) {
   auto p = std::shared_ptr<LetterPuzzle>(new LetterPuzzle());
-  p->name = "LetterPuzzle " + letter;
-  p->sheet_ = letterSheet;
-  p->letter_ = letter;
-  p->onAssembled_ = std::move(onAssembled);
+  p->name = "LetterPuzzle " + o.letter;
+  p->sheet_ = o.letterSheet;
+  p->letter_ = o.letter;
+  p->onAssembled_ = std::move(o.onAssembled);
+  const std::string glyph = o.glyphFrame.empty() ? o.letter : o.glyphFrame;
 
   auto named = [](std::shared_ptr<pf::ImageObject> img, const std::string& kind) {
     if (img) img->name = kind + " " + img->name;
     return img;
   };
-  p->outline_ = named(letterSheet.frame(letter + "0"), "outline");
+  p->outline_ = named(o.letterSheet.frame(o.letter + "0"), "outline");
   if (p->outline_) {
     p->outline_->isVisible = false;
     p->insert(p->outline_);
   }
-  for (const auto& given : pieces) {
+  for (const auto& given : o.pieces) {
     Piece piece;
-    piece.img = named(letterSheet.frame(given.name), "piece");
-    piece.shade = named(letterSheet.frame(given.name + "s"), "shadow");
+    piece.img = named(o.letterSheet.frame(given.name), "piece");
+    piece.shade = named(o.letterSheet.frame(given.name + "s"), "shadow");
     if (!piece.img || !piece.shade) continue;
     piece.dest = given.dest;
     piece.img->isVisible = piece.shade->isVisible = false;
@@ -73,26 +71,26 @@ std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& lette
   for (auto& piece : p->pieces_) p->insert(piece.img);
   p->piecesLeft_ = static_cast<int>(p->pieces_.size());
 
-  p->glow_ = named(letterSheet.frame(glyphFrame + "_glow"), "glow");
+  p->glow_ = named(o.letterSheet.frame(glyph + "_glow"), "glow");
   if (p->glow_) {
     p->glow_->blendMode = pf::BlendMode::Screen;
     p->glow_->alpha = kGlowAlpha;
     p->insert(p->glow_);
   }
-  p->glyph_ = named(letterSheet.frame(glyphFrame), "glyph");
+  p->glyph_ = named(o.letterSheet.frame(glyph), "glyph");
   if (p->glyph_) p->insert(p->glyph_);
 
   const double W = contentW();
-  p->picture_ = pf::ImageObject::fromFile(picture.name, picture.width, picture.height);
-  p->picture_->name = "picture " + picture.name;
+  p->picture_ = pf::ImageObject::fromFile(o.picture.name, o.picture.width, o.picture.height);
+  p->picture_->name = "picture " + o.picture.name;
   p->picture_->setPosition(W / 4, 0);
   p->picture_->isVisible = false;
   p->insert(p->picture_);
 
-  p->word_ = pf::Group::create("word " + word);
-  const std::string head = word.substr(0, 1), rest = word.size() > 1 ? word.substr(1) : std::string();
+  p->word_ = pf::Group::create("word " + o.word);
+  const std::string head = o.word.substr(0, 1), rest = o.word.size() > 1 ? o.word.substr(1) : std::string();
   p->first_ = pf::TextObject::create(head, kWordFont, kWordSize);
-  p->first_->setColor(initialColor);
+  p->first_->setColor(o.initialColor);
   p->second_ = pf::TextObject::create(rest, kWordFont, kWordSize);
   p->second_->setColor(kWordRestColor);
   p->second_->alpha = 0.75;
@@ -102,7 +100,7 @@ std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& lette
   p->second_->setPosition(-(w1 + w2) / 2 + w1 + w2 / 2, 0);
   p->word_->insert(p->first_);
   p->word_->insert(p->second_);
-  p->word_->setPosition(W / 4, picture.height / 2 + 10);
+  p->word_->setPosition(W / 4, o.picture.height / 2 + 10);
   p->word_->isVisible = false;
   p->insert(p->word_);
 
@@ -110,7 +108,7 @@ std::shared_ptr<LetterPuzzle> LetterPuzzle::create(const shell::SheetPair& lette
   p->particles_ = shell::Sparkles::create(gw, gh, 50, 0.12, 1500);
   p->insert(p->particles_);
 
-  shell::loadSoundModule().letters.load({letter});
+  shell::loadSoundModule().letters.load({o.letter});
   return p;
 }
 

@@ -61,12 +61,19 @@ class LetterPuzzle : public pf::Group {
     bool placed = false;
   };
 
+  struct Options {
+    shell::SheetPair letterSheet{};  // every frame of the puzzle
+    std::vector<LetterPieceRecord> pieces{};
+    std::string letter{};      // its key in the letters sound group and the outline frame's prefix
+    std::string glyphFrame{};  // the glyph's and the glow's frame; the letter's own when empty
+    std::function<void()> onAssembled{};
+    LetterPicture picture{};
+    std::string word{};
+    pf::Color initialColor{};  // of the word's first character
+  };
   // Built and inert: the glyph and its glow show, everything else is hidden. Loads the letter's
   // three voice clips.
-  static std::shared_ptr<LetterPuzzle> create(const shell::SheetPair& letterSheet, const std::vector<LetterPieceRecord>& pieces,
-                                              const std::string& letter, const std::string& glyphFrame,
-                                              std::function<void()> onAssembled, const LetterPicture& picture,
-                                              const std::string& word, pf::Color initialColor);
+  static std::shared_ptr<LetterPuzzle> create(Options options);
 
   // Names the letter, starts the pulse and waits for the touch that breaks it.
   void activate();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <any>
 
+#include "pieces/tile_rows.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "shell/app_state.h"
 #include "shell/go_home.h"
 #include "shell/play_area.h"
@@ -116,14 +116,7 @@ void PuzzleScene::buildLevel() {
     }
   }
 
-  std::array<int, 3> leftRows = drawRows(), rightRows = drawRows();
-  auto pairs = std::make_shared<std::vector<TilePair>>();
-  for (size_t i = 0; i < 3; ++i) {
-    TilePair pair;
-    pair.l = {100.0 + pf::random().range(1, 50), h / 6 * 2 * leftRows[i] - 54};
-    pair.r = {w - 100.0 - pf::random().range(1, 50), h / 6 * 2 * rightRows[i] - 54};
-    pairs->push_back(pair);
-  }
+  TilePairs pairs = layTileRows({.width = w, .height = h, .inset = 100, .lift = 54});
 
   const PuzzleItem* items[] = {&set_->a, &set_->b, &set_->c};
   for (size_t i = 0; i < 3; ++i) {

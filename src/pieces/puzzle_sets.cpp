@@ -115,10 +115,4 @@ void drawThree(PuzzlePool& pool) {
   pool.c = pool.items[size_t(n - 3)];
 }
 
-std::array<int, 3> drawRows() {
-  int first = pf::random().range(1, 3), second = first;
-  while (second == first) second = pf::random().range(1, 3);
-  return {first, second, 6 - first - second};
-}
-
 }  // namespace pieces

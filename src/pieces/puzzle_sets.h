@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,9 +50,5 @@ class PuzzleSets {
 // Draws three different items: for i = 0, 1, 2, r is drawn from 1..N - i and the items at positions r
 // and N - i (counted from 1) change places; a, b and c are then the items at N, N - 1 and N - 2.
 void drawThree(PuzzlePool& pool);
-
-// A random order of the rows 1, 2, 3: the first drawn from 1..3, the second drawn again until it
-// differs, the third the one left.
-std::array<int, 3> drawRows();
 
 }  // namespace pieces

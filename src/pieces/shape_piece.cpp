@@ -27,40 +27,31 @@ double squaredDistance(pf::Point a, double x, double y) {
 
 bool isClaimed(const ShapeTarget& target) { return claims().count(&target) != 0; }
 
-std::shared_ptr<Shape2> Shape2::create(const shell::SheetPair& sheetPair, const std::string& frameName,
-                                       TargetList targets, std::function<void()> onFilled, pf::Point start,
-                                       std::optional<TargetList> otherTargets, double pictureScale,
-                                       ScaleXY kindScale) {
+std::shared_ptr<Shape2> Shape2::create(Options o) {
   auto piece = std::shared_ptr<Shape2>(new Shape2());
-  piece->build(sheetPair, frameName, std::move(targets), std::move(onFilled), start, std::move(otherTargets),
-               pictureScale, kindScale, true);
+  piece->build(std::move(o.piece), o.pictureScale, o.kindScale, true);
   return piece;
 }
 
-std::shared_ptr<Shape> Shape::create(const shell::SheetPair& sheetPair, const std::string& frameName,
-                                     TargetList targets, std::function<void()> onFilled, pf::Point start,
-                                     std::optional<TargetList> otherTargets) {
+std::shared_ptr<Shape> Shape::create(PieceOptions o) {
   auto piece = std::shared_ptr<Shape>(new Shape());
-  piece->build(sheetPair, frameName, std::move(targets), std::move(onFilled), start, std::move(otherTargets), 1,
-               {}, false);
+  piece->build(std::move(o), 1, {}, false);
   return piece;
 }
 
-void ShapePiece::build(const shell::SheetPair& sheetPair, const std::string& frameName, TargetList targets,
-                       std::function<void()> onFilled, pf::Point start, std::optional<TargetList> otherTargets,
-                       double pictureScale, ScaleXY kindScale, bool landsAtOwnScale) {
-  name = frameName + " piece";
-  sheet_ = sheetPair;
-  targets_ = std::move(targets);
-  otherTargets_ = std::move(otherTargets);
-  onFilled_ = std::move(onFilled);
-  start_ = start;
+void ShapePiece::build(PieceOptions o, double pictureScale, ScaleXY kindScale, bool landsAtOwnScale) {
+  name = o.frame + " piece";
+  sheet_ = std::move(o.sheet);
+  targets_ = std::move(o.targets);
+  otherTargets_ = std::move(o.otherTargets);
+  onFilled_ = std::move(o.onFilled);
+  start_ = o.start;
   pictureScale_ = pictureScale;
   kindScale_ = kindScale;
   s_ = {pictureScale * kindScale.x, pictureScale * kindScale.y};
   landsAtOwnScale_ = landsAtOwnScale;
 
-  picture_ = sheet_.frame(frameName);
+  picture_ = sheet_.frame(o.frame);
   if (picture_) insert(picture_);
   setScaleXY(restScale());
   alpha = 0;
@@ -68,7 +59,7 @@ void ShapePiece::build(const shell::SheetPair& sheetPair, const std::string& fra
   pf::Bounds size = localBounds();
   particles_ = shell::Sparkles::create(size.width() * xScale, size.height() * yScale, kBurstStars, kBurstStarScale,
                                        kBurstMs);
-  particles_->name = frameName + " burst";
+  particles_->name = o.frame + " burst";
   particles_->isVisible = false;
   if (auto* engine = pf::Engine::current()) engine->stage()->insert(particles_);
 }

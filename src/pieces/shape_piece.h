@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pieces/shape_target.h"
@@ -13,6 +14,17 @@
 #include "shell/sparkles.h"
 
 namespace pieces {
+
+// What every shape piece is made with.
+struct PieceOptions {
+  shell::SheetPair sheet{};
+  std::string frame{};  // the piece's picture in the sheet
+  TargetList targets{};  // the slots of its kind
+  std::function<void()> onFilled{};
+  pf::Point start{};  // where it rests once it has entered
+  // The slots of every other kind of the picture, or nothing (no wrong-kind test).
+  std::optional<TargetList> otherTargets{};
+};
 
 // A frame of a picture's sheet that the child drags onto a slot of its kind. Positions are in the
 // coordinates of the group the scene puts it in (the board). Built invisible and inert; the scene
@@ -56,9 +68,7 @@ class ShapePiece : public pf::Group {
   ShapePiece() = default;
   // However the piece goes (its own remove, or a fade that removes it), its burst goes with it.
   void onRemoved() override;
-  void build(const shell::SheetPair& sheetPair, const std::string& frameName, TargetList targets,
-             std::function<void()> onFilled, pf::Point start, std::optional<TargetList> otherTargets,
-             double pictureScale, ScaleXY kindScale, bool landsAtOwnScale);
+  void build(PieceOptions options, double pictureScale, ScaleXY kindScale, bool landsAtOwnScale);
 
  private:
   bool onTouch(const pf::TouchEvent& e);
@@ -102,11 +112,12 @@ using ShapePiecePtr = std::shared_ptr<ShapePiece>;
 // landing at the slot's own scale (else the kind's).
 class Shape2 : public ShapePiece {
  public:
-  // otherTargets: the slots of every other kind of the picture, or nothing (no wrong-kind test).
-  static std::shared_ptr<Shape2> create(const shell::SheetPair& sheetPair, const std::string& frameName,
-                                        TargetList targets, std::function<void()> onFilled, pf::Point start,
-                                        std::optional<TargetList> otherTargets = std::nullopt,
-                                        double pictureScale = 1, ScaleXY kindScale = {});
+  struct Options {
+    PieceOptions piece{};
+    double pictureScale = 1;
+    ScaleXY kindScale{};
+  };
+  static std::shared_ptr<Shape2> create(Options options);
 
  private:
   Shape2() = default;
@@ -115,9 +126,7 @@ class Shape2 : public ShapePiece {
 // The piece of the shapes game: the same without scales; it stays at 0.75 once it has filled a slot.
 class Shape : public ShapePiece {
  public:
-  static std::shared_ptr<Shape> create(const shell::SheetPair& sheetPair, const std::string& frameName,
-                                       TargetList targets, std::function<void()> onFilled, pf::Point start,
-                                       std::optional<TargetList> otherTargets = std::nullopt);
+  static std::shared_ptr<Shape> create(PieceOptions options);
 
  private:
   Shape() = default;

@@ -12,8 +12,8 @@
 #include "pieces/puzzle.h"
 #include "pieces/puzzle2.h"
 #include "pieces/puzzle_numbers.h"
+#include "pieces/tile_rows.h"
 #include "platform/engine.h"
-#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/shapes.h"
 #include "platform/text.h"
@@ -41,17 +41,6 @@ const char* memberName(TileMember m) {
       return "PuzzleNumbers";
   }
   return "?";
-}
-
-// A random order of the rows 1..n, drawn as the games draw theirs.
-std::vector<int> rowOrder(int n) {
-  if (n == 2) {
-    int first = pf::random().range(1, 2);
-    return {first, 3 - first};
-  }
-  int first = pf::random().range(1, 3), second = first;
-  while (second == first) second = pf::random().range(1, 3);
-  return {first, second, 6 - first - second};
 }
 
 class TileTestScene : public pf::Scene {
@@ -180,15 +169,9 @@ class TileTestScene : public pf::Scene {
     } else {
       // The tiles level of the picture games keeps its halves a little further in and higher up.
       bool picture = config_.member == TileMember::Puzzle2;
-      double inset = picture ? 100 : 90, lift = picture ? 54 : 50;
-      double rowHeight = n == 2 ? h / 4 * 2 : h / 6 * 2;
-      auto leftRows = rowOrder(n), rightRows = rowOrder(n);
-      for (int i = 0; i < n; ++i) {
-        double lx = inset + pf::random().range(1, 50);
-        double rx = w - inset - pf::random().range(1, 50);
-        places.push_back({{lx, rowHeight * leftRows[i] - lift}, {rx, rowHeight * rightRows[i] - lift}, true});
-      }
-      pairs = std::make_shared<std::vector<TilePair>>(places);
+      pairs = layTileRows(
+          {.count = n, .width = w, .height = h, .inset = picture ? 100.0 : 90, .lift = picture ? 54.0 : 50});
+      places = *pairs;
     }
 
     for (int i = 0; i < n; ++i) {

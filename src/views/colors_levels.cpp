@@ -101,21 +101,4 @@ std::array<ColorPair, 3> drawRandomPairs(pf::Random& random) {
   return pairs;
 }
 
-std::vector<pieces::TilePair> drawTriplePlaces(pf::Random& random, double w, double h) {
-  auto rows = [&random] {
-    int first = random.range(1, 3);
-    int second = drawOther(random, 3, {first});
-    return std::array<int, 3>{first, second, 6 - first - second};
-  };
-  auto left = rows();
-  auto right = rows();
-  std::vector<pieces::TilePair> places;
-  for (size_t i = 0; i < 3; ++i) {
-    double lx = 90 + random.range(1, 50);
-    double rx = w - 90 - random.range(1, 50);
-    places.push_back({{lx, h / 6 * 2 * left[i] - 50}, {rx, h / 6 * 2 * right[i] - 50}, true});
-  }
-  return places;
-}
-
 }  // namespace views

@@ -2,9 +2,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "pieces/tile_records.h"
 #include "platform/random.h"
 
 namespace views {
@@ -61,8 +59,4 @@ double drawnScale(std::string_view colour, int picture, ColorShowing where);
 
 // A random level's pairs: three different colours, two different pictures in each (the splash may be one).
 std::array<ColorPair, 3> drawRandomPairs(pf::Random& random);
-// The places of three tiles on a w x h screen: shuffled rows on either side, then a small random inset
-// for each half, drawn pair by pair.
-std::vector<pieces::TilePair> drawTriplePlaces(pf::Random& random, double w, double h);
-
 }  // namespace views

@@ -25,14 +25,6 @@ Checkpoint checkpointAfter(int n) {
   }
 }
 
-std::array<int, 3> drawRows() {
-  auto& rnd = pf::random();
-  int first = rnd.range(1, 3);
-  int second = rnd.range(1, 3);
-  while (second == first) second = rnd.range(1, 3);
-  return {first, second, 6 - first - second};
-}
-
 std::array<int, 3> drawNumbers() {
   auto& rnd = pf::random();
   int a = rnd.range(1, 9);
@@ -41,19 +33,6 @@ std::array<int, 3> drawNumbers() {
   int c = rnd.range(1, 9);
   while (c == a || c == b) c = rnd.range(1, 9);
   return {a, b, c};
-}
-
-pieces::TilePairs drawTilePairs(double w, double h) {
-  std::array<int, 3> left = drawRows(), right = drawRows();
-  auto rowY = [h](int row) { return h / 6 * 2 * row - 50; };
-  auto pairs = std::make_shared<std::vector<pieces::TilePair>>();
-  for (size_t k = 0; k < 3; ++k) {
-    pieces::TilePair p;
-    p.l = {90.0 + pf::random().range(1, 50), rowY(left[k])};
-    p.r = {w - 90.0 - pf::random().range(1, 50), rowY(right[k])};
-    pairs->push_back(p);
-  }
-  return pairs;
 }
 
 }  // namespace views::numbers

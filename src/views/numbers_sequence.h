@@ -2,9 +2,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <vector>
 
-#include "pieces/tile_records.h"
 
 namespace views::numbers {
 
@@ -37,15 +35,7 @@ struct Checkpoint {
 // The checkpoint after the review that closes n (3, 6, 9) or the random review at n (10, 11, 12).
 Checkpoint checkpointAfter(int n);
 
-// Rows 1..3 in a shuffled order: the first drawn, the second drawn again while it equals the first, the
-// third what is left.
-std::array<int, 3> drawRows();
-
 // Three different numbers 1..9 for a random match.
 std::array<int, 3> drawNumbers();
-
-// The homes of a match's three tiles: left halves near the left edge, right halves near the right, each
-// in its own row and with a small random offset from the edge; rows at H/3 - 50, 2H/3 - 50 and H - 50.
-pieces::TilePairs drawTilePairs(double contentWidth, double contentHeight);
 
 }  // namespace views::numbers

@@ -286,8 +286,14 @@ void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
     pieces::TargetList own = targetsOfKind(shapes, k), other = targetsOfOtherKinds(shapes, k);
     pieces::ScaleXY kindScale = member_.kindScale && kind.scale ? *kind.scale : pieces::ScaleXY{};
     for (size_t j = 0; j < kind.coords.size() && j < kind.targets.size(); ++j) {
-      auto piece = pieces::Shape2::create(sheet_, kind.shape, own, [this] { onPieceFilled(); }, kind.coords[j],
-                                          other, s_, kindScale);
+      auto piece = pieces::Shape2::create({.piece = {.sheet = sheet_,
+                                                     .frame = kind.shape,
+                                                     .targets = own,
+                                                     .onFilled = [this] { onPieceFilled(); },
+                                                     .start = kind.coords[j],
+                                                     .otherTargets = other},
+                                           .pictureScale = s_,
+                                           .kindScale = kindScale});
       piece->name = "piece " + std::to_string(k + 1) + "." + std::to_string(j + 1) + " " + kind.shape;
       board_->insert(piece);
       piece->setPosition(kind.targets[j].x, kind.targets[j].y);

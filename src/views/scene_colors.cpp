@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pieces/puzzle.h"
+#include "pieces/tile_rows.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -278,7 +279,7 @@ void SceneColors::buildTriple(const std::string& kind) {
   }
   const bool random = kind == "random";
   auto pairs = random ? drawRandomPairs(pf::random()) : triplePairs(kind);
-  auto places = std::make_shared<std::vector<pieces::TilePair>>(drawTriplePlaces(pf::random(), w, h));
+  pieces::TilePairs places = pieces::layTileRows({.width = w, .height = h});
   const ColorShowing where = random ? ColorShowing::Random : ColorShowing::Triple;
   for (size_t i = 0; i < 3; ++i) {
     const ColorPair& p = pairs[i];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pieces/puzzle.h"
+#include "pieces/tile_rows.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -27,20 +28,6 @@ double H() { return pf::display().contentHeight(); }
 
 shell::SoundModule& sound() { return shell::loadSoundModule(); }
 
-// A random order of 1..n (n = 2 or 3), drawn as the game draws it.
-std::vector<int> rowOrder(int n) {
-  auto& rng = pf::random();
-  if (n == 2) {
-    const int r1 = rng.range(1, 2);
-    return {r1, 3 - r1};
-  }
-  const int r1 = rng.range(1, 3);
-  int r2;
-  do r2 = rng.range(1, 3);
-  while (r2 == r1);
-  return {r1, r2, 6 - r1 - r2};
-}
-
 }  // namespace
 
 SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
@@ -52,8 +39,13 @@ SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
       const LetterEntry& e = table_.letters.at(l);
       if (!letterSheets_.count(l)) loadLetterSheet(l);
       const pieces::LetterPicture half{e.picture.name, e.picture.width / 2, e.picture.height / 2};
-      auto puzzle = pieces::LetterPuzzle::create(letterSheets_[l], e.pieces, l, l, [this] { onLetterAssembled(); }, half,
-                                                 e.word, e.initialColor);
+      auto puzzle = pieces::LetterPuzzle::create({.letterSheet = letterSheets_[l],
+                                                  .pieces = e.pieces,
+                                                  .letter = l,
+                                                  .onAssembled = [this] { onLetterAssembled(); },
+                                                  .picture = half,
+                                                  .word = e.word,
+                                                  .initialColor = e.initialColor});
       puzzle->setPosition(W() / 2, H() / 2);
       puzzle->scatterWithin(shell::playAreaBeside(homeButton().get()));
       view()->insert(puzzle);
@@ -260,14 +252,7 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
   std::vector<std::pair<pieces::TileShadowPtr, pieces::TileShadowPtr>> shadows;
   for (int k = 0; k < n; ++k) shadows.push_back({makeShadow("puzzle_left_shadow"), makeShadow("puzzle_right_shadow")});
 
-  // Three letters stand in rows of H/3, two in rows of H/2; left and right rows are shuffled apart.
-  const auto leftRows = rowOrder(n), rightRows = rowOrder(n);
-  const double rowStep = n == 3 ? H() / 6 * 2 : H() / 4 * 2;
-  auto pairs = std::make_shared<std::vector<pieces::TilePair>>();
-  for (int k = 0; k < n; ++k) {
-    const double lx = 90 + pf::random().range(1, 50), rx = W() - 90 - pf::random().range(1, 50);
-    pairs->push_back({{lx, rowStep * leftRows[k] - 50}, {rx, rowStep * rightRows[k] - 50}, true});
-  }
+  pieces::TilePairs pairs = pieces::layTileRows({.count = n, .width = W(), .height = H()});
   const double scale = n == 3 ? 0.34 : 17.0 / 30;
   for (int k = 0; k < n; ++k) {
     const std::string& l = letters[k];

@@ -4,6 +4,7 @@
 
 #include "pieces/apple_layouts.h"
 #include "pieces/puzzle_numbers.h"
+#include "pieces/tile_rows.h"
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/scene_manager.h"
@@ -194,7 +195,7 @@ void SceneNumbers::startMatch(Match kind, std::optional<std::array<int, 3>> revi
     shadows.push_back(left);
     shadows.push_back(right);
   }
-  pieces::TilePairs pairs = numbers::drawTilePairs(W(), H());
+  pieces::TilePairs pairs = pieces::layTileRows({.width = W(), .height = H()});
   std::array<int, 3> shown = review ? *review : numbers::drawNumbers();
   std::vector<pieces::MatchingTilePtr> made;
   for (size_t k = 0; k < 3; ++k) {

@@ -174,7 +174,12 @@ void SceneShapes::buildPicture(PictureTemplate& t) {
     ShapeKind& kind = t.shapes[k];
     pieces::TargetList own = targetsOfKind(t.shapes, k), other = targetsOfOtherKinds(t.shapes, k);
     for (size_t j = 0; j < kind.coords.size() && j < kind.targets.size(); ++j) {
-      auto piece = pieces::Shape::create(sheet_, kind.shape, own, [this] { onPieceFilled(); }, kind.coords[j], other);
+      auto piece = pieces::Shape::create({.sheet = sheet_,
+                                          .frame = kind.shape,
+                                          .targets = own,
+                                          .onFilled = [this] { onPieceFilled(); },
+                                          .start = kind.coords[j],
+                                          .otherTargets = other});
       piece->name = "piece " + std::to_string(k + 1) + "." + std::to_string(j + 1) + " " + kind.shape;
       board_->insert(piece);
       piece->setPosition(kind.targets[j].x, kind.targets[j].y);

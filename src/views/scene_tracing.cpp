@@ -495,8 +495,4 @@ void SceneTracing::clearLevel() {
   voiceItem_.reset();
 }
 
-void registerSceneTracing() {
-  pf::scenes().registerScene(SceneTracing::kName, [] { return std::make_shared<SceneTracing>(); });
-}
-
 }  // namespace views

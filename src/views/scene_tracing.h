@@ -97,6 +97,4 @@ class SceneTracing : public shell::GameScene {
   bool listening_ = false;
 };
 
-void registerSceneTracing();
-
 }  // namespace views

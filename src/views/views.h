@@ -2,18 +2,7 @@
 
 namespace views {
 
-// Registers the scene of every game of the shelf.
+// Registers the scene of every game of the shelf, and the tiles level the picture games lead to.
 void registerGameScenes();
-
-void registerTracingScene();
-void registerLettersScene();
-void registerNumbersScene();
-void registerColorsScene();
-void registerShapesScene();
-void registerSportsScene();
-void registerVehiclesScene();
-void registerShapes2Scene();
-void registerMusicScene();
-void registerAnimalsScene();
 
 }  // namespace views

@@ -64,8 +64,13 @@ class LetterPuzzleTest : public ::testing::Test {
       records = {{"c_1", {0, -34}}, {"c_2", {0, 34}}};
     sheet = shell::SheetPair::load("gfx.letters." + letter + "Sheet");
     ASSERT_TRUE(sheet);
-    puzzle = LetterPuzzle::create(sheet, records, letter, letter, [this] { calledBack.push_back(host->engine().now()); },
-                                  {"gfx/letters/Banana.png", 200, 133.5}, "banana", {0, 0, 255, 255});
+    puzzle = LetterPuzzle::create({.letterSheet = sheet,
+                                   .pieces = records,
+                                   .letter = letter,
+                                   .onAssembled = [this] { calledBack.push_back(host->engine().now()); },
+                                   .picture = {"gfx/letters/Banana.png", 200, 133.5},
+                                   .word = "banana",
+                                   .initialColor = {0, 0, 255, 255}});
     puzzle->setPosition(W / 2, H / 2);
     view->insert(puzzle);
     audio().clearLog();

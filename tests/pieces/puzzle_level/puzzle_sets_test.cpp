@@ -6,6 +6,7 @@
 
 #include "assets/resource_tree.h"
 #include "pieces/puzzle_sets.h"
+#include "pieces/tile_rows.h"
 #include "platform/random.h"
 #include "shell/app_state.h"
 
@@ -130,13 +131,13 @@ TEST_F(PuzzleSetsTest, DrawSwapsFromTheEndAndTheNextDrawStartsFromTheOrderLeft) 
 }
 
 TEST_F(PuzzleSetsTest, RowsAreAlwaysAnOrderOfOneTwoThree) {
-  std::set<std::array<int, 3>> seen;
+  std::set<std::vector<int>> seen;
   for (uint32_t seed = 0; seed < 200; ++seed) {
     pf::random().seed(seed);
-    auto rows = pieces::drawRows();
+    auto rows = pieces::drawRowOrder(3);
     auto sorted = rows;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3}));
     seen.insert(rows);
   }
   EXPECT_EQ(seen.size(), 6u);

@@ -45,10 +45,12 @@ TEST_F(ShapeLifecycleTest, ScalesAtRestHeldAndLandedFollowThePictureKindAndSlot)
     auto own = oneSlot(c.slotScale);
     pieces::ShapePiecePtr piece;
     if (c.shape2) {
-      piece = pieces::Shape2::create(sheet, "circle_shape", listOf(own), [] {}, {60, 100}, std::nullopt,
-                                     c.pictureScale, c.kindScale);
+      const pieces::PieceOptions made{
+          .sheet = sheet, .frame = "circle_shape", .targets = listOf(own), .start = {60, 100}};
+      piece = pieces::Shape2::create({.piece = made, .pictureScale = c.pictureScale, .kindScale = c.kindScale});
     } else {
-      piece = pieces::Shape::create(sheet, "circle_shape", listOf(own), [] {}, {60, 100});
+      piece = pieces::Shape::create(
+          {.sheet = sheet, .frame = "circle_shape", .targets = listOf(own), .start = {60, 100}});
     }
     board->insert(piece);
     pieces.push_back(piece);
@@ -115,7 +117,9 @@ TEST_F(ShapeLifecycleTest, FillSwapsTheFrameShowsTheBurstOnTheContentSpotThenCal
     EXPECT_GT(host->engine().transitions().countFor(piece->particles()->stars().front().get()), 0u);
     EXPECT_DOUBLE_EQ(piece->xScale, 0.75 * 1.5);
   };
-  piece = pieces::Shape2::create(sheet, "circle_shape", listOf(own), seen, {60, 250}, std::nullopt, 1, {1.5, 1.5});
+  piece = pieces::Shape2::create(
+      {.piece = {.sheet = sheet, .frame = "circle_shape", .targets = listOf(own), .onFilled = seen, .start = {60, 250}},
+       .kindScale = {1.5, 1.5}});
   board->insert(piece);
   pieces.push_back(piece);
   piece->setPosition(200, 100);

@@ -85,8 +85,14 @@ class ShapeTest : public ::testing::Test {
                                             std::optional<pieces::TargetList> other = std::nullopt,
                                             double pictureScale = 1, pieces::ScaleXY kindScale = {},
                                             size_t risesFrom = 0) {
-    auto piece = pieces::Shape2::create(sheet, "circle_shape", listOf(own), [this] { ++fills; }, start,
-                                        std::move(other), pictureScale, kindScale);
+    auto piece = pieces::Shape2::create({.piece = {.sheet = sheet,
+                                                   .frame = "circle_shape",
+                                                   .targets = listOf(own),
+                                                   .onFilled = [this] { ++fills; },
+                                                   .start = start,
+                                                   .otherTargets = std::move(other)},
+                                         .pictureScale = pictureScale,
+                                         .kindScale = kindScale});
     board->insert(piece);
     piece->setPosition(own[risesFrom].x, own[risesFrom].y);
     pieces.push_back(piece);

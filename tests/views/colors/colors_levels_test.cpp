@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "pieces/tile_rows.h"
+
 namespace views {
 namespace {
 
@@ -102,7 +104,7 @@ TEST(ColorLevels, TriplePlacesAreShuffledRowsWithSmallInsets) {
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     pf::Random random;
     random.seed(seed);
-    auto places = drawTriplePlaces(random, w, h);
+    auto places = *pieces::layTileRows({.width = w, .height = h}, random);
     ASSERT_EQ(places.size(), 3u);
     std::set<double> leftYs, rightYs;
     for (const auto& p : places) {
@@ -125,7 +127,7 @@ TEST(ColorLevels, ARandomLevelDrawsInItsOrder) {
   a.seed(77);
   b.seed(77);
   auto pairs = drawRandomPairs(a);
-  auto places = drawTriplePlaces(a, 568, 320);
+  auto places = *pieces::layTileRows({.width = 568, .height = 320}, a);
 
   auto other = [&b](int n, std::initializer_list<int> taken) {
     int v = b.range(1, n);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "pieces/tile_rows.h"
 #include "platform/random.h"
 #include "views/numbers_sequence.h"
 
@@ -30,7 +31,7 @@ TEST(NumbersSequence, MatchesDrawThreeRowsOnEachSideAndThreeDifferentNumbers) {
   std::set<int> firstNumbers;
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     pf::random().seed(seed);
-    auto pairs = drawTilePairs(w, h);
+    auto pairs = pieces::layTileRows({.width = w, .height = h});
     ASSERT_EQ(pairs->size(), 3u);
     std::set<double> left, right;
     for (const auto& p : *pairs) {
