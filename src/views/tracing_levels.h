@@ -19,10 +19,6 @@ inline constexpr double kCanvasWidth = 683, kCanvasHeight = 384;
 inline constexpr double kStrokeRadius = 16;
 inline constexpr double kDefaultAlpha = 0.4;
 
-inline constexpr std::array<std::string_view, 15> kLevelSequence{
-    "horizontal",  "vertical", "diagonal", "anchor",    "rightAngles", "rightAnglesDiagonal", "zigZag", "curve",
-    "waves",       "star",     "square",   "rectangle", "triangle",    "circle",              "ellipse"};
-
 struct Vec {
   double x = 0, y = 0;
 };

@@ -99,7 +99,7 @@ class LevelWatch {
       case shell::GameKey::colors: return int(views::kColorLevels.size());
       case shell::GameKey::letters: return views::SceneLetters::kSteps;
       case shell::GameKey::numbers: return views::numbers::kLast;
-      case shell::GameKey::tracing: return views::SceneTracing::kLevelCount;
+      case shell::GameKey::tracing: return placesIn(k);
       case shell::GameKey::shapes: return views::SceneShapes::kStepCount;
       default: {
         auto it = sequences_.find(k);
@@ -107,8 +107,14 @@ class LevelWatch {
       }
     }
   }
+  // The games that store a place count only the steps that are not checkpoints.
+  int placesIn(shell::GameKey k) const {
+    auto it = sequences_.find(k);
+    return it == sequences_.end() ? 0 : views::placeCount(it->second);
+  }
   // Whether the step at place p is a level to play rather than one to pass.
   bool playable(shell::GameKey k, int p) const {
+    if (k == shell::GameKey::tracing) return true;
     if (k == shell::GameKey::shapes) return views::SceneShapes::kSteps[size_t(p - 1)].prompt != nullptr;
     auto it = sequences_.find(k);
     if (it == sequences_.end()) return true;
@@ -215,7 +221,9 @@ void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
         break;
       case shell::GameKey::letters: upTo(views::SceneLetters::kSteps); break;
       case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
-      case shell::GameKey::tracing: upTo(views::SceneTracing::kLevelCount); break;
+      case shell::GameKey::tracing:
+        if (auto seq = views::loadLevelSequence(scene.substr(6))) upTo(views::placeCount(*seq));
+        break;
       case shell::GameKey::shapes: upTo(views::SceneShapes::kStepCount); break;
       default:
         if (auto seq = views::loadLevelSequence(scene.substr(6)))

@@ -284,8 +284,10 @@ void LayoutTest::walkColors() {
 }
 
 void LayoutTest::walkTracing() {
-  for (size_t i = 1; i <= views::tracing::kLevelSequence.size(); ++i) {
-    const std::string where = "tracing " + std::string(views::tracing::kLevelSequence[i - 1]);
+  const std::vector<std::string> levels = play::placesOf("SceneTracing");
+  ASSERT_EQ(levels.size(), 15u);
+  for (size_t i = 1; i <= levels.size(); ++i) {
+    const std::string where = "tracing " + levels[i - 1];
     enterGame("views.SceneTracing", int(i), shell::GameKey::tracing);
     ASSERT_TRUE(waitForScene("views.SceneTracing")) << where;
     advance(500);

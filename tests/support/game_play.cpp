@@ -169,13 +169,15 @@ void playColors(AppFixture& f, Until until) {
 
 void playTracing(AppFixture& f, Until until) {
   const play::TracingFinger finger;
-  for (size_t i = 1; i <= tr::kLevelSequence.size(); ++i) {
-    const std::string level(tr::kLevelSequence[i - 1]);
+  const std::vector<std::string> levels = play::placesOf("SceneTracing");
+  ASSERT_EQ(levels.size(), 15u);
+  for (size_t i = 1; i <= levels.size(); ++i) {
+    const std::string& level = levels[i - 1];
     SCOPED_TRACE("tracing level " + level);
     // The reveal of the level before plays out first.
     ASSERT_TRUE(f.waitFor([&] { return finger.levelShown(f) == level; }, 20000)) << "showing " << finger.levelShown(f);
     ASSERT_NO_FATAL_FAILURE(finger.traceLevel(f, level));
-    if (i == tr::kLevelSequence.size()) return expectEndOverlay(f, 20000);
+    if (i == levels.size()) return expectEndOverlay(f, 20000);
     if (i != 4 && i != 7 && i != 10) continue;
     ASSERT_TRUE(f.waitFor([&] { return play::overlayUp(f) && f.isShown(f.find(kNext)); }, 20000)) << "no checkpoint";
     // The next button grows in first.
@@ -250,6 +252,10 @@ std::vector<std::string> pictureSequence(const std::string& sceneName) {
   std::ifstream in(resources() + "/data/levelSequences.json");
   auto all = views::parseLevelSequences(nlohmann::json::parse(in, nullptr, false));
   return all && all->count(sceneName) ? all->at(sceneName) : std::vector<std::string>{};
+}
+
+std::vector<std::string> placesOf(const std::string& sceneName) {
+  return views::placeNames(pictureSequence(sceneName));
 }
 
 bool isPictureGame(const std::string& game) {

@@ -50,6 +50,8 @@ pf::Point contentOf(const pf::ObjectPtr& o);
 
 // The picture games (animals, music, vehicles, sports, shapes2) and the shapes game.
 std::vector<std::string> pictureSequence(const std::string& sceneName);
+// A game's steps that are not checkpoints, from the same data: the tracing game's levels in order.
+std::vector<std::string> placesOf(const std::string& sceneName);
 bool isPictureGame(const std::string& game);
 // Waits until the pieces listen, then drops every piece on the slot it rose from.
 void fillPicture(AppFixture& f);
