@@ -67,7 +67,12 @@ class LevelWatch {
  public:
   LevelWatch() {
     for (shell::GameKey k : shell::kGameKeys)
-      if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) sequences_[k] = *seq;
+      if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) {
+        // The tracing game stores the place of its level, the colours game its name.
+        if (k == shell::GameKey::tracing) tracingLevels_ = views::placeCount(*seq);
+        else if (k != shell::GameKey::colors) sequences_[k] = *seq;
+      }
+    colorLevels_ = views::ColorLevels::load(views::ColorPictures::load());
   }
   void start() {
     for (shell::GameKey k : shell::kGameKeys) last_[k] = shell::app().progress(k).lvl;
@@ -85,21 +90,21 @@ class LevelWatch {
   }
 
  private:
-  static std::optional<int> place(shell::GameKey k, const std::optional<nlohmann::json>& lvl) {
+  std::optional<int> place(shell::GameKey k, const std::optional<nlohmann::json>& lvl) const {
     if (!lvl || lvl->is_null()) return 1;
     if (k == shell::GameKey::colors) {
       if (!lvl->is_string()) return std::nullopt;
-      return views::colorLevelPosition(lvl->get<std::string>());
+      return colorLevels_.position(lvl->get<std::string>());
     }
     if (!lvl->is_number() || lvl->get<double>() != std::floor(lvl->get<double>())) return std::nullopt;
     return int(lvl->get<double>());
   }
   int length(shell::GameKey k) const {
     switch (k) {
-      case shell::GameKey::colors: return int(views::kColorLevels.size());
+      case shell::GameKey::colors: return colorLevels_.count();
       case shell::GameKey::letters: return views::SceneLetters::kSteps;
       case shell::GameKey::numbers: return views::numbers::kLast;
-      case shell::GameKey::tracing: return placesIn(k);
+      case shell::GameKey::tracing: return tracingLevels_;
       case shell::GameKey::shapes: return views::SceneShapes::kStepCount;
       default: {
         auto it = sequences_.find(k);
@@ -107,14 +112,8 @@ class LevelWatch {
       }
     }
   }
-  // The games that store a place count only the steps that are not checkpoints.
-  int placesIn(shell::GameKey k) const {
-    auto it = sequences_.find(k);
-    return it == sequences_.end() ? 0 : views::placeCount(it->second);
-  }
   // Whether the step at place p is a level to play rather than one to pass.
   bool playable(shell::GameKey k, int p) const {
-    if (k == shell::GameKey::tracing) return true;
     if (k == shell::GameKey::shapes) return views::SceneShapes::kSteps[size_t(p - 1)].prompt != nullptr;
     auto it = sequences_.find(k);
     if (it == sequences_.end()) return true;
@@ -134,6 +133,8 @@ class LevelWatch {
   }
 
   std::map<shell::GameKey, std::vector<std::string>> sequences_;
+  views::ColorLevels colorLevels_;
+  int tracingLevels_ = 0;
   std::map<shell::GameKey, std::optional<nlohmann::json>> last_;
   bool watching_ = false;
 };
@@ -216,9 +217,11 @@ void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
       for (int p = 1; p <= n; ++p) places.push_back(p);
     };
     switch (k) {
-      case shell::GameKey::colors:
-        for (const views::ColorLevel& l : views::kColorLevels) places.push_back(std::string(l.name));
+      case shell::GameKey::colors: {
+        const auto levels = views::ColorLevels::load(views::ColorPictures::load());
+        for (const auto& l : levels.names()) places.push_back(l);
         break;
+      }
       case shell::GameKey::letters: upTo(views::SceneLetters::kSteps); break;
       case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
       case shell::GameKey::tracing:

@@ -264,13 +264,15 @@ void LayoutTest::walkNumbers() {
 }
 
 void LayoutTest::walkColors() {
-  for (const auto& level : views::kColorLevels) {
-    const std::string where = "colors " + std::string(level.name);
-    enterGame(views::SceneColors::kName, std::string(level.name), shell::GameKey::colors);
+  const views::ColorLevels& levels = play::colorLevels();
+  ASSERT_EQ(levels.count(), 15);
+  for (const auto& level : levels.names()) {
+    const std::string where = "colors " + level;
+    enterGame(views::SceneColors::kName, level, shell::GameKey::colors);
     ASSERT_TRUE(waitForScene(views::SceneColors::kName)) << where;
     expectHomeSize(where);
     expectBackgroundCovers(where);
-    if (level.kind == views::ColorLevelKind::SingleColour) {
+    if (levels.kind(level) == views::ColorLevelKind::SingleColour) {
       advance(1000);
       expectLaidOut(where + ", introduction");
       // A touch brings the objects; the pair comes in at 9000 ms.

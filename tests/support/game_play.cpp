@@ -151,13 +151,15 @@ void playNumbers(AppFixture& f, Until until) {
 }
 
 void playColors(AppFixture& f, Until until) {
-  for (const auto& level : views::kColorLevels) {
-    SCOPED_TRACE("colors level " + std::string(level.name));
-    const bool single = level.kind == views::ColorLevelKind::SingleColour;
+  const views::ColorLevels& levels = play::colorLevels();
+  ASSERT_EQ(levels.count(), 15);
+  for (const auto& level : levels.names()) {
+    SCOPED_TRACE("colors level " + level);
+    const bool single = levels.kind(level) == views::ColorLevelKind::SingleColour;
     if (single)
-      ASSERT_TRUE(f.waitFor([&] { return f.isShown(f.find(std::string(level.name) + "Splash.png")); }, 3000));
+      ASSERT_TRUE(f.waitFor([&] { return f.isShown(f.find(level + "Splash.png")); }, 3000));
     ASSERT_NO_FATAL_FAILURE(play::finishColourLevel(f, single));
-    const auto end = views::afterColorLevel(level.name);
+    const auto end = levels.after(level);
     if (!end.checkpoint) continue;
     // After the fanfare and the praise.
     if (!end.hasNext) return expectEndOverlay(f, 8000);
@@ -256,6 +258,15 @@ std::vector<std::string> pictureSequence(const std::string& sceneName) {
 
 std::vector<std::string> placesOf(const std::string& sceneName) {
   return views::placeNames(pictureSequence(sceneName));
+}
+
+const views::ColorLevels& colorLevels() {
+  static const views::ColorLevels levels = [] {
+    std::ifstream sequences(resources() + "/data/levelSequences.json"), pictures(resources() + "/data/colorPictures.json");
+    return views::ColorLevels::fromJson(nlohmann::json::parse(sequences, nullptr, false),
+                                        nlohmann::json::parse(pictures, nullptr, false));
+  }();
+  return levels;
 }
 
 bool isPictureGame(const std::string& game) {
