@@ -68,8 +68,9 @@ class LevelWatch {
   LevelWatch() {
     for (shell::GameKey k : shell::kGameKeys)
       if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) {
-        // The tracing game stores the place of its level, the colours game its name.
-        if (k == shell::GameKey::tracing) tracingLevels_ = views::placeCount(*seq);
+        // The tracing and letters games store the place of their step, the colours game its name.
+        if (k == shell::GameKey::tracing || k == shell::GameKey::letters) places_[k] = views::placeCount(*seq);
+        else if (k == shell::GameKey::shapes) shapesSteps_ = views::SceneShapes::stepsOf(*seq);
         else if (k != shell::GameKey::colors) sequences_[k] = *seq;
       }
     colorLevels_ = views::ColorLevels::load(views::ColorPictures::load());
@@ -102,10 +103,10 @@ class LevelWatch {
   int length(shell::GameKey k) const {
     switch (k) {
       case shell::GameKey::colors: return colorLevels_.count();
-      case shell::GameKey::letters: return views::SceneLetters::kSteps;
       case shell::GameKey::numbers: return views::numbers::kLast;
-      case shell::GameKey::tracing: return tracingLevels_;
-      case shell::GameKey::shapes: return views::SceneShapes::kStepCount;
+      case shell::GameKey::letters:
+      case shell::GameKey::tracing: return places_.count(k) ? places_.at(k) : 0;
+      case shell::GameKey::shapes: return int(shapesSteps_.size());
       default: {
         auto it = sequences_.find(k);
         return it == sequences_.end() ? 0 : int(it->second.size());
@@ -114,7 +115,7 @@ class LevelWatch {
   }
   // Whether the step at place p is a level to play rather than one to pass.
   bool playable(shell::GameKey k, int p) const {
-    if (k == shell::GameKey::shapes) return views::SceneShapes::kSteps[size_t(p - 1)].prompt != nullptr;
+    if (k == shell::GameKey::shapes) return !shapesSteps_[size_t(p - 1)].intro;
     auto it = sequences_.find(k);
     if (it == sequences_.end()) return true;
     const std::string& step = it->second[size_t(p - 1)];
@@ -134,7 +135,8 @@ class LevelWatch {
 
   std::map<shell::GameKey, std::vector<std::string>> sequences_;
   views::ColorLevels colorLevels_;
-  int tracingLevels_ = 0;
+  std::map<shell::GameKey, int> places_;
+  std::vector<views::SceneShapes::Step> shapesSteps_;
   std::map<shell::GameKey, std::optional<nlohmann::json>> last_;
   bool watching_ = false;
 };
@@ -222,12 +224,14 @@ void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
         for (const auto& l : levels.names()) places.push_back(l);
         break;
       }
-      case shell::GameKey::letters: upTo(views::SceneLetters::kSteps); break;
       case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
+      case shell::GameKey::letters:
       case shell::GameKey::tracing:
         if (auto seq = views::loadLevelSequence(scene.substr(6))) upTo(views::placeCount(*seq));
         break;
-      case shell::GameKey::shapes: upTo(views::SceneShapes::kStepCount); break;
+      case shell::GameKey::shapes:
+        if (auto seq = views::loadLevelSequence(scene.substr(6))) upTo(int(views::SceneShapes::stepsOf(*seq).size()));
+        break;
       default:
         if (auto seq = views::loadLevelSequence(scene.substr(6)))
           for (size_t i = 0; i < seq->size(); ++i)

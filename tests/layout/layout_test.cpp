@@ -191,16 +191,18 @@ void LayoutTest::walkPictureGame(const std::string& game) {
 }
 
 void LayoutTest::walkShapes() {
-  for (int p = 1; p <= views::SceneShapes::kStepCount; ++p) {
-    const auto& step = views::SceneShapes::kSteps[size_t(p - 1)];
+  const auto steps = views::SceneShapes::stepsOf(play::pictureSequence(views::SceneShapes::kSequenceName));
+  ASSERT_EQ(steps.size(), 15u);
+  for (int p = 1; p <= int(steps.size()); ++p) {
+    const auto& step = steps[size_t(p - 1)];
     const std::string where = "shapes " + std::to_string(p) + " " + step.name;
     enterGame(views::SceneShapes::kName, p, shell::GameKey::shapes);
     ASSERT_TRUE(waitForScene(views::SceneShapes::kName)) << where;
     advance(600);
     // The first three blocks open with their shape's intro; a touch dismisses it.
-    const bool intro = !step.prompt || p <= 12;
+    const bool intro = step.intro || p <= 12;
     if (intro) expectLaidOut(where + ", intro");
-    if (!step.prompt) continue;
+    if (step.intro) continue;
     if (intro) tap({contentWidth() / 2, contentHeight() / 2});
     advance(2300);
     expectHomeSize(where);

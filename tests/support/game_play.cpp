@@ -93,21 +93,23 @@ void playPictureGame(AppFixture& f, const std::string& game, Until until) {
 }
 
 void playShapes(AppFixture& f, Until until) {
-  for (int p = 1; p <= views::SceneShapes::kStepCount; ++p) {
-    const auto& step = views::SceneShapes::kSteps[size_t(p - 1)];
+  const auto steps = views::SceneShapes::stepsOf(play::pictureSequence(views::SceneShapes::kSequenceName));
+  ASSERT_EQ(steps.size(), 15u);
+  for (int p = 1; p <= int(steps.size()); ++p) {
+    const auto& step = steps[size_t(p - 1)];
     SCOPED_TRACE("shapes position " + std::to_string(p) + " " + step.name);
-    if (!step.prompt) {
+    if (step.intro) {
       ASSERT_NO_FATAL_FAILURE(play::passShapesIntro(f, step.name));
       continue;
     }
     ASSERT_NO_FATAL_FAILURE(play::fillPicture(f));
     ASSERT_TRUE(f.find(std::string("picture ") + step.name)) << "the picture did not complete";
     // A block closes with its third picture.
-    if (std::string(step.naming) != "third") {
+    if (!step.endsBlock) {
       f.advance(5100);
       continue;
     }
-    if (p == views::SceneShapes::kStepCount) return expectEndOverlay(f, 6000);
+    if (p == int(steps.size())) return expectEndOverlay(f, 6000);
     ASSERT_TRUE(f.waitFor([&] { return play::overlayUp(f); }, 6000)) << "no overlay";
     if (until == Until::FirstCheckpoint) return;
     ASSERT_NO_FATAL_FAILURE(play::pressNext(f));
