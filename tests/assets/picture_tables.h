@@ -57,7 +57,8 @@ inline const char* kFixedSequences = R"json({
 "SceneTracing": ["horizontal", "vertical", "diagonal", "anchor", "pause_fromStart", "rightAngles", "rightAnglesDiagonal", "zigZag", "pause_fromStart", "curve", "waves", "star", "pause_fromStart", "square", "rectangle", "triangle", "circle", "ellipse", "pause_fromStart"],
 "SceneColors": ["yellow", "blue", "red", "ybr", "pause", "orange", "green", "purple", "ogp", "pause", "brown", "black", "white", "bbw", "pause", "rand1", "pause", "rand2", "pause", "rand3", "pause"],
 "SceneShapes": ["intro_circle", "sun", "bike", "flower", "pause", "intro_triangle", "mountain", "pumpkin", "crown", "pause", "intro_square", "bread", "house", "bus", "pause", "icecream", "snowman", "car", "pause"],
-"SceneLetters": ["a", "b", "c", "abc", "pause", "d", "e", "f", "def", "pause", "g", "h", "i", "ghi", "pause", "j", "k", "l", "jkl", "pause", "m", "n", "o", "mno", "pause", "p", "q", "r", "pqr", "pause", "s", "t", "u", "stu", "pause", "v", "w", "x", "vwx", "pause", "y", "z", "yz", "pause", "rand1", "pause", "rand2", "pause", "rand3", "pause"]
+"SceneLetters": ["a", "b", "c", "abc", "pause", "d", "e", "f", "def", "pause", "g", "h", "i", "ghi", "pause", "j", "k", "l", "jkl", "pause", "m", "n", "o", "mno", "pause", "p", "q", "r", "pqr", "pause", "s", "t", "u", "stu", "pause", "v", "w", "x", "vwx", "pause", "y", "z", "yz", "pause", "rand1", "pause", "rand2", "pause", "rand3", "pause"],
+"SceneNumbers": ["1", "2", "3", "pause", "4", "5", "6", "pause", "7", "8", "9", "pause", "random", "pause", "random", "pause", "random", "pause_previousBlock"]
 })json";
 // The listed picture sheets: folder, name, content size and frame names in frame-number order.
 inline const char* kFixedSheets = R"json([

@@ -68,8 +68,9 @@ class LevelWatch {
   LevelWatch() {
     for (shell::GameKey k : shell::kGameKeys)
       if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) {
-        // The tracing and letters games store the place of their step, the colours game its name.
-        if (k == shell::GameKey::tracing || k == shell::GameKey::letters) places_[k] = views::placeCount(*seq);
+        // The tracing, letters and numbers games store the place of their step, the colours game its name.
+        if (k == shell::GameKey::tracing || k == shell::GameKey::letters || k == shell::GameKey::numbers)
+          places_[k] = views::placeCount(*seq);
         else if (k == shell::GameKey::shapes) shapesSteps_ = views::SceneShapes::stepsOf(*seq);
         else if (k != shell::GameKey::colors) sequences_[k] = *seq;
       }
@@ -103,7 +104,7 @@ class LevelWatch {
   int length(shell::GameKey k) const {
     switch (k) {
       case shell::GameKey::colors: return colorLevels_.count();
-      case shell::GameKey::numbers: return views::numbers::kLast;
+      case shell::GameKey::numbers:
       case shell::GameKey::letters:
       case shell::GameKey::tracing: return places_.count(k) ? places_.at(k) : 0;
       case shell::GameKey::shapes: return int(shapesSteps_.size());
@@ -224,7 +225,7 @@ void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
         for (const auto& l : levels.names()) places.push_back(l);
         break;
       }
-      case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
+      case shell::GameKey::numbers:
       case shell::GameKey::letters:
       case shell::GameKey::tracing:
         if (auto seq = views::loadLevelSequence(scene.substr(6))) upTo(views::placeCount(*seq));

@@ -142,7 +142,7 @@ void playNumbers(AppFixture& f, Until until) {
     // Nine numbers, a review after each three; then three random reviews.
     if (n <= 9) {
       ASSERT_NO_FATAL_FAILURE(play::playNumber(f, n));
-      if (!views::numbers::closesBlock(n)) continue;
+      if (n % 3 != 0) continue;
     }
     ASSERT_NO_FATAL_FAILURE(play::playNumbersReview(f));
     if (n == 12) return expectEndOverlay(f, play::kNumbersWaitMs);
