@@ -102,6 +102,7 @@ double drawnScale(std::string_view colour, int picture, ColorShowing where) {
 
 std::array<ColorPair, 3> drawRandomPairs(pf::Random& random, const std::vector<std::string>& colours) {
   const int n = static_cast<int>(colours.size());
+  if (n < 3) return {};  // without its colours a random level shows tiles without pictures
   int c1 = random.range(1, n);
   int c2 = drawOther(random, n, {c1});
   int c3 = drawOther(random, n, {c1, c2});

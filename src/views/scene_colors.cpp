@@ -124,6 +124,7 @@ void SceneColors::removeLevelObjects() {
 }
 
 void SceneColors::buildLevel(const std::string& name) {
+  if (levels_.empty()) return;  // no sequence: said so when the data was read
   switch (levels_.kind(name)) {
     case ColorLevelKind::SingleColour:
       buildSingleColor(name);

@@ -46,8 +46,11 @@ void SceneNumbers::onCreate() {
   view()->insert(background_);
   // Made before the first step, whose tiles keep clear of it, and drawn above it.
   makeHomeButton(W() - 30, H() - 30, kHomeAtHalf);
-  if (!sequence_.isRandom(current_)) makePresentation();
-  else startRandomReview();
+  // Without its sequence (said so when the data was read) the game shows nothing to play.
+  if (sequence_.count() > 0) {
+    if (!sequence_.isRandom(current_)) makePresentation();
+    else startRandomReview();
+  }
   homeButton()->toFront();
 }
 
