@@ -6,18 +6,27 @@
 namespace shell {
 inline namespace sound {
 
-const std::vector<std::string> kColourKeys{"yellow", "blue", "red", "orange", "green",
-                                           "purple", "brown", "black", "white"};
+namespace {
+// The colours' file stems, in the games' order; a colour's key is its stem in lower case.
+const char* const kColourStems[] = {"Yellow", "Blue", "Red", "Orange", "Green", "Purple", "Brown", "Black", "White"};
+
+std::string lowerCase(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+}  // namespace
+
+const std::vector<std::string> kColourKeys = [] {
+  std::vector<std::string> out;
+  for (const char* stem : kColourStems) out.push_back(lowerCase(stem));
+  return out;
+}();
 
 const std::vector<std::string> kLetterKeys = [] {
   std::vector<std::string> out;
   for (char c = 'a'; c <= 'z'; ++c) out.emplace_back(1, c);
   return out;
 }();
-
-const std::vector<std::string> kTracingItems{"horizontal", "vertical", "diagonal", "anchor", "rightAngles",
-                                             "rightAnglesDiagonal", "zigZag", "curve", "waves", "star",
-                                             "square", "rectangle", "triangle", "circle", "ellipse"};
 
 namespace {
 
@@ -119,11 +128,8 @@ SoundCatalogue build() {
     for (int v = 1; v <= 2; ++v) c.singles[item + std::to_string(v)] = file("tracing", stem + std::to_string(v));
 
   // The families come after the single clips, so that they win over a single clip of the same key.
-  for (const char* name : {"Yellow", "Blue", "Red", "Orange", "Green", "Purple", "Brown", "Black", "White"}) {
-    std::string key = name;
-    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    for (int v = 1; v <= 4; ++v) c.families[key].push_back(file("colors", name + std::to_string(v)));
-  }
+  for (const char* stem : kColourStems)
+    for (int v = 1; v <= 4; ++v) c.families[lowerCase(stem)].push_back(file("colors", stem + std::to_string(v)));
   const char* numberNames[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
   for (int n = 1; n <= 9; ++n)
     for (int v = 1; v <= 3; ++v)

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "platform/headless/sound_length.h"
+#include "assets/resource_tree.h"
 #include "shell/sound/sound_catalogue.h"
+#include "support/game_play.h"
 
 namespace {
 
@@ -59,10 +61,22 @@ TEST(SoundCatalogue, FamiliesRunOverTheirWholeRange) {
   EXPECT_EQ(c.families.size(), 26u + 9u + 9u);
 }
 
+// The colours the game plays, from its data, in its order, each with its four lines.
+TEST(SoundCatalogue, EveryColourOfTheGameHasItsLines) {
+  REQUIRE_RESOURCES();
+  const auto& colours = apptest::play::colorLevels().colours();
+  ASSERT_EQ(colours.size(), 9u);
+  EXPECT_EQ(colours, shell::kColourKeys);
+  for (const auto& colour : colours) EXPECT_TRUE(soundPaths().variant(colour, 4)) << colour;
+}
+
+// Every level of the tracing game's data.
 TEST(SoundCatalogue, EveryTracingItemHasItsTwoLines) {
-  ASSERT_EQ(shell::kTracingItems.size(), 15u);
+  REQUIRE_RESOURCES();
+  const std::vector<std::string> levels = apptest::play::placesOf("SceneTracing");
+  ASSERT_EQ(levels.size(), 15u);
   std::set<std::string> files;
-  for (const auto& item : shell::kTracingItems)
+  for (const auto& item : levels)
     for (int v = 1; v <= 2; ++v) {
       auto p = soundPaths().single(item + std::to_string(v));
       ASSERT_TRUE(p) << item << v;
