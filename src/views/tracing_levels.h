@@ -2,13 +2,11 @@
 // The tracing game's levels and the geometry of their strokes. Header-only and free of the engine, so
 // that the asset generator draws each level's pictures from the very records and curves the app traces.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace views::tracing {

@@ -13,14 +13,12 @@
 #include "platform/engine.h"
 #include "shell/sound/theme_channel.h"
 #include "support/game_play.h"
-#include "views/tracing_levels.h"
 
 namespace {
 
 using apptest::AppFixture;
 using nlohmann::json;
 namespace play = apptest::play;
-namespace tr = views::tracing;
 
 constexpr double kStepMs = 10;
 
