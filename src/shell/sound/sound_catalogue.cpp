@@ -3,10 +3,17 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/json.h"
+
 namespace shell {
 inline namespace sound {
 
 namespace {
+// The clips by key, from "data/soundClips.json", built in: the sound groups ask for them by key.
+constexpr const char* kSoundClips =
+#include "shell/sound_clips.inc"
+    ;
+
 // The colours' file stems, in the games' order; a colour's key is its stem in lower case.
 const char* const kColourStems[] = {"Yellow", "Blue", "Red", "Orange", "Green", "Purple", "Brown", "Black", "White"};
 
@@ -30,44 +37,6 @@ const std::vector<std::string> kLetterKeys = [] {
 
 namespace {
 
-const char* const kSingles[][2] = {
-    {"beep", "audio/common/PuzzlePositive.mp3"},
-    {"notThisOne", "audio/common/matchingnotthisone.mp3"},
-    {"tryAgain", "audio/common/matchingtryagain.mp3"},
-    {"fanfare", "audio/common/PuzzleDone.mp3"},
-    {"tracingPositive", "audio/common/TracingPositive.mp3"},
-    {"puzzleMatch", "audio/common/Puzzle_Match.mp3"},
-    {"circle", "audio/shapes/Circle1.mp3"},
-    {"sunny", "audio/shapes/Circle2.mp3"},
-    {"bicycle", "audio/shapes/Circle3.mp3"},
-    {"sunflower", "audio/shapes/Circle4.mp3"},
-    {"circleGo", "audio/shapes/Circle5.mp3"},
-    {"circlesGo", "audio/shapes/Circle6.mp3"},
-    {"triangle", "audio/shapes/Triangle1.mp3"},
-    {"mountain", "audio/shapes/Triangle2.mp3"},
-    {"pumpkin", "audio/shapes/Triangle3.mp3"},
-    {"crown", "audio/shapes/Triangle4.mp3"},
-    {"triangleGo", "audio/shapes/Triangle5.mp3"},
-    {"trianglesGo", "audio/shapes/Triangle6.mp3"},
-    {"square", "audio/shapes/Square1.mp3"},
-    {"bread", "audio/shapes/Square2.mp3"},
-    {"house", "audio/shapes/Square3.mp3"},
-    {"schoolBus", "audio/shapes/Square4.mp3"},
-    {"squareGo", "audio/shapes/Square5.mp3"},
-    {"squaresGo", "audio/shapes/Square6.mp3"},
-    {"icecream", "audio/shapes/Mix2.mp3"},
-    {"snowman", "audio/shapes/Mix3.mp3"},
-    {"car", "audio/shapes/Mix4.mp3"},
-    {"shapeGo", "audio/shapes/Mix5.mp3"},
-    {"shapesGo", "audio/shapes/Mix6.mp3"},
-    {"matchColors", "audio/colors/Matchthecolors.mp3"},
-    {"splash", "audio/colors/Splash.mp3"},
-    {"matchNumbToPict", "audio/numbers/123match1.mp3"},
-    {"matchPict", "audio/numbers/123match2.mp3"},
-    {"matchLetterToPict", "audio/letters/lettermatch.mp3"},
-    {"keepgoing", "audio/tracing/Tracingkeepgoing.mp3"},
-    {"dontstop", "audio/tracing/Tracingdontstop.mp3"},
-};
 
 // Tracing item, then the file stem of its two lines ("HorizLines" gives HorizLines1.mp3 and HorizLines2.mp3).
 const char* const kTracingFiles[][2] = {
@@ -121,8 +90,9 @@ std::map<std::string, std::string> pictureTable(const std::string& folder, const
 
 SoundCatalogue build() {
   SoundCatalogue c;
-  c.theme = "audio/common/Music.mp3";
-  for (const auto& [key, path] : kSingles) c.singles[key] = path;
+  const pf::Json clips = pf::Json::parse(kSoundClips);
+  c.theme = clips.at("theme").get<std::string>();
+  for (const auto& [key, path] : clips.at("clips").items()) c.singles[key] = path.get<std::string>();
   for (int i = 1; i <= 9; ++i) c.singles["praise" + std::to_string(i)] = "audio/common/Praise" + std::to_string(i) + ".mp3";
   for (const auto& [item, stem] : kTracingFiles)
     for (int v = 1; v <= 2; ++v) c.singles[item + std::to_string(v)] = file("tracing", stem + std::to_string(v));
