@@ -33,6 +33,12 @@ ColorPictures ColorPictures::load() {
   return pictures;
 }
 
+std::vector<std::string> ColorPictures::colours() const {
+  std::vector<std::string> out;
+  for (const auto& [colour, pictures] : table_) out.push_back(colour);
+  return out;
+}
+
 const ColorPicture* ColorPictures::find(std::string_view colour, int number) const {
   auto it = table_.find(colour);
   if (it == table_.end() || number < 1 || number > static_cast<int>(it->second.size())) return nullptr;

@@ -24,6 +24,8 @@ class ColorPictures {
   // Picture 1..5 of a colour, or nullptr.
   const ColorPicture* find(std::string_view colour, int number) const;
   bool empty() const { return table_.empty(); }
+  // The colours the table has pictures of.
+  std::vector<std::string> colours() const;
 
  private:
   std::map<std::string, std::vector<ColorPicture>, std::less<>> table_;

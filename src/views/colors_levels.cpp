@@ -1,33 +1,14 @@
 #include "views/colors_levels.h"
 
 #include <algorithm>
+#include <map>
+
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
 
 namespace views {
 
-const std::array<ColorLevel, 15> kColorLevels{{
-    {"yellow", ColorLevelKind::SingleColour},
-    {"blue", ColorLevelKind::SingleColour},
-    {"red", ColorLevelKind::SingleColour},
-    {"ybr", ColorLevelKind::Triple},
-    {"orange", ColorLevelKind::SingleColour},
-    {"green", ColorLevelKind::SingleColour},
-    {"purple", ColorLevelKind::SingleColour},
-    {"ogp", ColorLevelKind::Triple},
-    {"brown", ColorLevelKind::SingleColour},
-    {"black", ColorLevelKind::SingleColour},
-    {"white", ColorLevelKind::SingleColour},
-    {"bbw", ColorLevelKind::Triple},
-    {"rand1", ColorLevelKind::Random},
-    {"rand2", ColorLevelKind::Random},
-    {"rand3", ColorLevelKind::Random},
-}};
-
 namespace {
-
-const ColorLevel* find(std::string_view name) {
-  auto it = std::find_if(kColorLevels.begin(), kColorLevels.end(), [&](const ColorLevel& l) { return l.name == name; });
-  return it == kColorLevels.end() ? nullptr : &*it;
-}
 
 // Draws 1..n again while the draw is one of those taken.
 int drawOther(pf::Random& random, int n, std::initializer_list<int> taken) {
@@ -38,43 +19,76 @@ int drawOther(pf::Random& random, int n, std::initializer_list<int> taken) {
 
 }  // namespace
 
-bool isColour(std::string_view name) { return std::find(kColours.begin(), kColours.end(), name) != kColours.end(); }
-
-ColorLevelKind colorLevelKind(std::string_view name) {
-  const ColorLevel* l = find(name);
-  return l ? l->kind : ColorLevelKind::Random;
+ColorLevels::ColorLevels(std::vector<std::string> sequence, const std::vector<std::string>& pictured)
+    : sequence_(std::move(sequence)), names_(placeNames(sequence_)) {
+  for (const auto& name : names_)
+    if (std::find(pictured.begin(), pictured.end(), name) != pictured.end()) colours_.push_back(name);
 }
 
-int colorLevelPosition(std::string_view name) {
-  const ColorLevel* l = find(name);
-  if (!l) l = find("rand1");
-  return static_cast<int>(l - kColorLevels.data()) + 1;
+ColorLevels ColorLevels::fromJson(const pf::Json& sequences, const pf::Json& pictures) {
+  auto all = parseLevelSequences(sequences);
+  if (!all || !all->count(kSequenceName) || !pictures.is_object()) return {};
+  std::vector<std::string> pictured;
+  for (const auto& [colour, records] : pictures.items()) pictured.push_back(colour);
+  return {all->at(kSequenceName), pictured};
 }
 
-ColorLevelEnd afterColorLevel(std::string_view finished) {
-  int p = colorLevelPosition(finished);
-  const ColorLevel& done = kColorLevels[size_t(p - 1)];
-  if (p == static_cast<int>(kColorLevels.size())) return {"yellow", true, false, std::string(done.name)};
+ColorLevels ColorLevels::load(const ColorPictures& pictures) {
+  return {loadLevelSequence(kSequenceName).value_or(LevelSequence{}), pictures.colours()};
+}
+
+bool ColorLevels::isColour(std::string_view name) const {
+  return std::find(colours_.begin(), colours_.end(), name) != colours_.end();
+}
+
+ColorLevelKind ColorLevels::kind(std::string_view name) const {
+  if (isColour(name)) return ColorLevelKind::SingleColour;
+  return isTriple(name) ? ColorLevelKind::Triple : ColorLevelKind::Random;
+}
+
+int ColorLevels::position(std::string_view name) const {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  if (it == names_.end())
+    it = std::find_if(names_.begin(), names_.end(), [this](const std::string& n) { return kind(n) == ColorLevelKind::Random; });
+  return it == names_.end() ? 1 : static_cast<int>(it - names_.begin()) + 1;
+}
+
+ColorLevelEnd ColorLevels::after(std::string_view finished) const {
   ColorLevelEnd end;
-  end.next = kColorLevels[size_t(p)].name;
-  if (done.kind == ColorLevelKind::SingleColour) return end;
-  end.checkpoint = true;
-  // A triple replays its block from the block's first colour; a random level replays itself.
-  end.replay = done.kind == ColorLevelKind::Triple ? kColorLevels[size_t(p - 4)].name : done.name;
+  if (empty()) return end;
+  const int p = position(finished);
+  const int following = stepOfPlace(sequence_, p) + 1;
+  end.hasNext = p < count();
+  end.next = names_[size_t(end.hasNext ? p : 0)];
+  end.checkpoint = following <= static_cast<int>(sequence_.size()) &&
+                   stepKind(sequence_[size_t(following - 1)]) == StepKind::Checkpoint;
+  if (end.checkpoint) end.replay = sequence_[size_t(replayStart(sequence_, following) - 1)];
   return end;
 }
 
+namespace {
+const std::map<std::string, std::array<ColorPair, 3>, std::less<>>& triples() {
+  static const std::map<std::string, std::array<ColorPair, 3>, std::less<>> t{
+      {"ybr", {{{"yellow", 2, 3}, {"red", 4, 3}, {"blue", 2, 3}}}},
+      {"ogp", {{{"purple", 4, 3}, {"green", 4, 3}, {"orange", 4, 3}}}},
+      {"bbw", {{{"black", 2, 3}, {"brown", 2, 3}, {"white", 2, 3}}}},
+  };
+  return t;
+}
+}  // namespace
+
+bool isTriple(std::string_view name) { return triples().count(name) > 0; }
+
 std::array<ColorPair, 3> triplePairs(std::string_view triple) {
-  if (triple == "ybr") return {{{"yellow", 2, 3}, {"red", 4, 3}, {"blue", 2, 3}}};
-  if (triple == "ogp") return {{{"purple", 4, 3}, {"green", 4, 3}, {"orange", 4, 3}}};
-  return {{{"black", 2, 3}, {"brown", 2, 3}, {"white", 2, 3}}};
+  auto it = triples().find(triple);
+  return it != triples().end() ? it->second : triples().at("bbw");
 }
 
-ColorPair singleColourPair(std::string_view colour) {
-  // The object that reads best beside its splash.
+ColorPair singleColourPair(std::string_view colour, const std::vector<std::string>& colours) {
   static constexpr std::array<int, 9> kObject{4, 4, 2, 4, 2, 4, 2, 4, 2};
-  auto it = std::find(kColours.begin(), kColours.end(), colour);
-  int object = it == kColours.end() ? 2 : kObject[size_t(it - kColours.begin())];
+  auto it = std::find(colours.begin(), colours.end(), colour);
+  const size_t at = size_t(it - colours.begin());
+  int object = it == colours.end() || at >= kObject.size() ? 2 : kObject[at];
   return {std::string(colour), kSplash, object};
 }
 
@@ -86,17 +100,18 @@ double drawnScale(std::string_view colour, int picture, ColorShowing where) {
   return 1.0 / 3;
 }
 
-std::array<ColorPair, 3> drawRandomPairs(pf::Random& random) {
-  const int n = static_cast<int>(kColours.size());
+std::array<ColorPair, 3> drawRandomPairs(pf::Random& random, const std::vector<std::string>& colours) {
+  const int n = static_cast<int>(colours.size());
+  if (n < 3) return {};  // without its colours a random level shows tiles without pictures
   int c1 = random.range(1, n);
   int c2 = drawOther(random, n, {c1});
   int c3 = drawOther(random, n, {c1, c2});
   std::array<ColorPair, 3> pairs;
-  int colours[3] = {c1, c2, c3};
+  int drawn[3] = {c1, c2, c3};
   for (int i = 0; i < 3; ++i) {
     int left = random.range(1, 4);
     int right = drawOther(random, 4, {left});
-    pairs[size_t(i)] = {std::string(kColours[size_t(colours[i] - 1)]), left, right};
+    pairs[size_t(i)] = {colours[size_t(drawn[i] - 1)], left, right};
   }
   return pairs;
 }

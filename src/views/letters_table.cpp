@@ -5,6 +5,8 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
 
 namespace views {
 
@@ -24,8 +26,11 @@ LettersTable LettersTable::load() {
     pf::log(std::string("letters: cannot read ") + kFile);
     return t;
   }
+  if (auto seq = loadLevelSequence(kSequenceName)) {
+    t.sequence = *seq;
+    t.levelSequence = placeNames(t.sequence);
+  }
   try {
-    for (const auto& s : data->at("levelSequence")) t.levelSequence.push_back(s.get<std::string>());
     for (const auto& [key, row] : data->at("letters").items()) {
       LetterEntry entry;
       for (const auto& p : row.at("pieces"))

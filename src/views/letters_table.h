@@ -17,15 +17,19 @@ struct LetterEntry {
   pf::Color initialColor;
 };
 
-// "data/letters.json": the 38 steps of the letters game and the letter table. The asset generator
-// cuts the letter sheets' pieces from the same file.
+// The letters game's data: its sequence in "data/levelSequences.json" (letters, a review of each
+// block's letters and three random reviews, a checkpoint after each review) and the letter table of
+// "data/letters.json", from which the asset generator cuts the letter sheets' pieces.
 struct LettersTable {
-  std::vector<std::string> levelSequence;
+  static constexpr const char* kSequenceName = "SceneLetters";
+
+  std::vector<std::string> sequence;       // the steps, checkpoints among them
+  std::vector<std::string> levelSequence;  // the steps without the checkpoints: the game's places
   std::map<std::string, LetterEntry> letters;
 
-  // Empty (with one console line) when the file is missing or does not decode.
+  // Empty (with one console line) when a file is missing or does not decode.
   static LettersTable load();
-  // Position 1..38 of a step; 0 when it is not in the sequence.
+  // Position 1..n of a step among the places; 0 when it is not in the sequence.
   int positionOf(const std::string& step) const;
 };
 

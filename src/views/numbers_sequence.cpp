@@ -2,27 +2,53 @@
 
 #include <cmath>
 
+#include "platform/log.h"
 #include "platform/random.h"
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
 
 namespace views::numbers {
 
-int startingNumber(const std::optional<nlohmann::json>& lvl) {
-  if (!lvl || !lvl->is_number()) return kFirst;
+Sequence::Sequence(std::vector<std::string> steps) : steps_(std::move(steps)) {
+  for (int place = 1; place <= placeCount(steps_); ++place) {
+    const std::string& step = steps_[size_t(stepOfPlace(steps_, place) - 1)];
+    if (step != "random" && step != std::to_string(place)) {
+      pf::log("numbers: refused the sequence: step " + step + " is at place " + std::to_string(place));
+      steps_.clear();
+      break;
+    }
+  }
+  count_ = placeCount(steps_);
+}
+
+Sequence Sequence::load() { return Sequence(loadLevelSequence(kName).value_or(LevelSequence{})); }
+
+int Sequence::startingPlace(const std::optional<nlohmann::json>& lvl) const {
+  if (!lvl || !lvl->is_number()) return 1;
   double v = lvl->get<double>();
-  if (v != std::floor(v) || v < kFirst || v > kLast) return kFirst;
+  if (v != std::floor(v) || v < 1 || v > count_) return 1;
   return int(v);
 }
 
-Checkpoint checkpointAfter(int n) {
-  switch (n) {
-    case 3: return {4, {1, false}, Start{4, false}};
-    case 6: return {7, {4, false}, Start{7, false}};
-    case 9: return {10, {7, false}, Start{10, true}};
-    case 10: return {11, {10, true}, Start{11, true}};
-    case 11: return {12, {11, true}, Start{12, true}};
-    // The last replay goes back to 11, not 12, so that it leads through its checkpoint to 12 again.
-    default: return {1, {11, true}, std::nullopt};
-  }
+bool Sequence::isRandom(int place) const {
+  const int step = stepOfPlace(steps_, place);
+  return step > 0 && steps_[size_t(step - 1)] == "random";
+}
+
+bool Sequence::checkpointFollows(int place) const {
+  const int step = stepOfPlace(steps_, place);
+  return step > 0 && step < static_cast<int>(steps_.size()) && stepKind(steps_[size_t(step)]) == StepKind::Checkpoint;
+}
+
+bool Sequence::closesBlock(int place) const { return !isRandom(place) && checkpointFollows(place); }
+
+std::array<int, 3> Sequence::review(int place) const { return {place, place - 1, place - 2}; }
+
+Checkpoint Sequence::checkpointAfter(int place) const {
+  const int from = placeOf(steps_, replayStart(steps_, stepOfPlace(steps_, place) + 1));
+  Checkpoint cp{place < count_ ? place + 1 : 1, {from, isRandom(from)}, std::nullopt};
+  if (place < count_) cp.next = Start{place + 1, isRandom(place + 1)};
+  return cp;
 }
 
 std::array<int, 3> drawNumbers() {

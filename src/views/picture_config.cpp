@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "views/picture_steps.h"
 
 namespace views {
 
@@ -225,7 +226,13 @@ std::optional<std::map<std::string, LevelSequence>> parseLevelSequences(const pf
           LevelSequence seq;
           for (const auto& s : steps) {
             require(s.is_string() && !s.get<std::string>().empty(), quoted(scene) + " holds a step that is not a name");
-            seq.push_back(s.get<std::string>());
+            const std::string step = s.get<std::string>();
+            const bool checkpoint = stepKind(step) == StepKind::Checkpoint;
+            // A mistyped checkpoint would otherwise play as a picture of that name.
+            require(checkpoint || step.rfind("pause", 0) != 0, quoted(scene) + " holds the unknown checkpoint " + quoted(step));
+            require(!checkpoint || (!seq.empty() && stepKind(seq.back()) != StepKind::Checkpoint),
+                    quoted(scene) + " has a checkpoint that ends no block at step " + std::to_string(seq.size() + 1));
+            seq.push_back(step);
           }
           out.emplace(scene, std::move(seq));
         }

@@ -59,7 +59,9 @@ using LevelSequence = std::vector<std::string>;
 // than targets, a number that is not finite).
 std::optional<LevelConfiguration> parseLevelConfiguration(const pf::Json& data, std::string* error = nullptr);
 std::optional<PictureTemplates> parsePictureTemplates(const pf::Json& data, std::string* error = nullptr);
-// {"SceneAnimals": [...steps...], ...}
+// {"SceneAnimals": [...steps...], ...}: every game's steps by scene name, checkpoints among them
+// (picture_steps.h). Refused: a step that is not a name, a "pause..." that is no checkpoint, a
+// checkpoint that ends no block (first, or right after another).
 std::optional<std::map<std::string, LevelSequence>> parseLevelSequences(const pf::Json& data,
                                                                         std::string* error = nullptr);
 
@@ -70,7 +72,8 @@ std::optional<std::map<std::string, LevelSequence>> parseLevelSequences(const pf
 std::shared_ptr<LevelConfiguration> loadPictureConfig(const std::string& name);
 // The shapes game's twelve pictures, "data/TemplateShapes.json"; the same sharing.
 std::shared_ptr<PictureTemplates> loadTemplateShapes();
-// A game's step list by scene name ("SceneAnimals"), from "data/levelSequences.json".
+// A game's step list by scene name ("SceneAnimals"), from "data/levelSequences.json": read once per
+// resource folder; nothing, with one console line, when the file or the game's list is missing or refused.
 std::optional<LevelSequence> loadLevelSequence(const std::string& sceneName);
 
 // The targets of kind k, and those of every other kind (kinds in order, targets in list order), as the

@@ -24,6 +24,19 @@ constexpr double kPulseMs = 500;
 constexpr double kSingleTileScale = 0.85, kTripleTileScale = 0.34;
 constexpr double kTileBurstMs = 3000;
 
+// The introduction, from its start: the splash's clip, then the colour's name.
+constexpr double kSplashClipAtMs = 500, kColourNameAtMs = 800;
+// From the touch on the splash: object i (2, 3, 4) with its burst and its clip; the introduction goes;
+// the tile shows and listens.
+constexpr std::array<double, 3> kObjectAtMs{1000, 3000, 5000};
+constexpr double kIntroGoesAtMs = 8000, kSingleTileAtMs = 9000;
+// A triple or random level: its tiles show and listen, with the call to match the colours.
+constexpr double kTripleTilesAtMs = 3000;
+// From the last join: fanfare and praise (triples and random levels), the tiles fade out, the
+// checkpoint's overlay; a single colour's next introduction.
+constexpr double kFanfareAtMs = 1000, kPraiseAtMs = 3000, kTripleFadeAfterMs = 4000, kSingleFadeAfterMs = 2000;
+constexpr double kOverlayAtMs = 5000, kNextIntroAtMs = 2000;
+
 std::string stem(const std::optional<pieces::TilePicture>& p) {
   if (!p) return "none";
   auto slash = p->img.find_last_of('/'), dot = p->img.find_last_of('.');
@@ -32,8 +45,8 @@ std::string stem(const std::optional<pieces::TilePicture>& p) {
 
 shell::SoundModule& sounds() { return shell::loadSoundModule(); }
 
-std::string levelName(const std::optional<nlohmann::json>& lvl) {
-  if (!lvl) return "yellow";
+std::string levelName(const std::optional<nlohmann::json>& lvl, const ColorLevels& levels) {
+  if (!lvl) return levels.empty() ? std::string() : levels.names().front();
   // Anything but a name plays as a random level, as an unknown name does.
   return lvl->is_string() ? lvl->get<std::string>() : std::string("random");
 }
@@ -47,6 +60,7 @@ SceneColors::SceneColors() : GameScene(shell::GameKey::colors) {
 
 void SceneColors::onCreate() {
   if (pictures_.empty()) pictures_ = ColorPictures::load();
+  if (levels_.empty()) levels_ = ColorLevels::load(pictures_);
   tileSheet_ = shell::SheetPair::load("gfx.puzzleSheet");
   auto& d = pf::display();
   const double w = d.contentWidth(), h = d.contentHeight();
@@ -57,7 +71,7 @@ void SceneColors::onCreate() {
   background_->setPosition(w / 2, h / 2);
   view()->insert(background_);
 
-  currentLevel_ = levelName(record().lvl);
+  currentLevel_ = levelName(record().lvl, levels_);
   // Made before the level, whose tiles keep clear of it, and drawn above it.
   makeHomeButton(w - 30, h - 30, kHomeAtHalf);
   buildLevel(currentLevel_);
@@ -111,7 +125,8 @@ void SceneColors::removeLevelObjects() {
 }
 
 void SceneColors::buildLevel(const std::string& name) {
-  switch (colorLevelKind(name)) {
+  if (levels_.empty()) return;  // no sequence: said so when the data was read
+  switch (levels_.kind(name)) {
     case ColorLevelKind::SingleColour:
       buildSingleColor(name);
       break;
@@ -193,8 +208,8 @@ void SceneColors::startIntro() {
 
   if (glow.img) appear(glow.img, 0, kGlowAlpha);
   if (splash.img) appear(splash.img, 0);
-  later(500, [] { sounds().colors.splash.play(); });
-  later(800, [colour] { sounds().colors.play(colour, 1); });
+  later(kSplashClipAtMs, [] { sounds().colors.splash.play(); });
+  later(kColourNameAtMs, [colour] { sounds().colors.play(colour, 1); });
   pulse(splash, true);
   pulse(glow, false);
 
@@ -215,17 +230,16 @@ bool SceneColors::onSplashTouched() {
     glow = {};
   }
 
-  // Object 2 at 1 s, 3 at 3 s, 4 at 5 s, each with its burst and its clip.
-  const double objectAt[3] = {1000, 3000, 5000};
   for (int i = 0; i < 3; ++i) {
     int number = i + 2;
-    if (auto& img = introPictures_[size_t(number - 1)].img) appear(img, objectAt[i]);
-    later(objectAt[i], [this, i, number, colour] {
+    const double at = kObjectAtMs[size_t(i)];
+    if (auto& img = introPictures_[size_t(number - 1)].img) appear(img, at);
+    later(at, [this, i, number, colour] {
       sounds().colors.play(colour, number);
       if (auto& b = introBursts_[size_t(i)]) b->animate();
     });
   }
-  later(8000, [this, colour] {
+  later(kIntroGoesAtMs, [this, colour] {
     for (int n = 1; n <= 4; ++n) {
       Shown& s = introPictures_[size_t(n - 1)];
       if (s.img) disappear(s.img, 0);
@@ -239,7 +253,7 @@ bool SceneColors::onSplashTouched() {
   const double w = d.contentWidth(), h = d.contentHeight();
   auto ls = makeShadow(true);
   auto rs = makeShadow(false);
-  ColorPair pair = singleColourPair(colour);
+  ColorPair pair = singleColourPair(colour, levels_.colours());
   auto left = tilePicture(colour, pair.left, ColorShowing::SinglePair);
   auto right = tilePicture(colour, pair.right, ColorShowing::SinglePair);
   auto tile = pieces::Puzzle::create({.tile = {.left = {{w * 0.25, h / 2}, ls},
@@ -255,13 +269,13 @@ bool SceneColors::onSplashTouched() {
   view()->insert(tile);
   tiles_.push_back(tile);
   std::weak_ptr<pieces::MatchingTile> weak = tile;
-  appear(tile, 9000, 1, &tile->transition);
-  appear(ls, 9000, 1, &ls->transition);
-  appear(rs, 9000, 1, &rs->transition);
-  later(9000, [weak] {
+  appear(tile, kSingleTileAtMs, 1, &tile->transition);
+  appear(ls, kSingleTileAtMs, 1, &ls->transition);
+  appear(rs, kSingleTileAtMs, 1, &rs->transition);
+  later(kSingleTileAtMs, [weak] {
     if (auto t = weak.lock()) t->activate();
   });
-  later(9000, [weak] {
+  later(kSingleTileAtMs, [weak] {
     if (auto t = weak.lock()) t->activateTrans();
   });
   return true;
@@ -278,7 +292,7 @@ void SceneColors::buildTriple(const std::string& kind) {
     shades.emplace_back(ls, rs);
   }
   const bool random = kind == "random";
-  auto pairs = random ? drawRandomPairs(pf::random()) : triplePairs(kind);
+  auto pairs = random ? drawRandomPairs(pf::random(), levels_.colours()) : triplePairs(kind);
   pieces::TilePairs places = pieces::layTileRows({.width = w, .height = h});
   const ColorShowing where = random ? ColorShowing::Random : ColorShowing::Triple;
   for (size_t i = 0; i < 3; ++i) {
@@ -300,39 +314,39 @@ void SceneColors::buildTriple(const std::string& kind) {
     view()->insert(tile);
     tiles_.push_back(tile);
   }
-  later(3000, [] { sounds().colors.matchColors.play(); });
+  later(kTripleTilesAtMs, [] { sounds().colors.matchColors.play(); });
   for (size_t i = tiles_.size() - 3; i < tiles_.size(); ++i) {
     auto& tile = tiles_[i];
-    appear(tile, 3000, 1, &tile->transition);
+    appear(tile, kTripleTilesAtMs, 1, &tile->transition);
     std::weak_ptr<pieces::MatchingTile> weak = tile;
-    later(3000, [weak] {
+    later(kTripleTilesAtMs, [weak] {
       if (auto t = weak.lock()) t->activate();
     });
-    later(3000, [weak] {
+    later(kTripleTilesAtMs, [weak] {
       if (auto t = weak.lock()) t->activateTrans();
     });
   }
   for (auto& [ls, rs] : shades) {
-    appear(ls, 3000, 1, &ls->transition);
-    appear(rs, 3000, 1, &rs->transition);
+    appear(ls, kTripleTilesAtMs, 1, &ls->transition);
+    appear(rs, kTripleTilesAtMs, 1, &rs->transition);
   }
 }
 
 void SceneColors::onPairJoined() {
   if (--tilesLeft_ > 0) return;
-  const bool triple = colorLevelKind(currentLevel_) != ColorLevelKind::SingleColour;
+  const bool triple = levels_.kind(currentLevel_) != ColorLevelKind::SingleColour;
   auto& progress = record();
-  double share = colorLevelPosition(currentLevel_) * 100.0 / static_cast<double>(kColorLevels.size());
+  double share = levels_.position(currentLevel_) * 100.0 / static_cast<double>(levels_.count());
   progress.completed = std::max(progress.completed.value_or(share), share);
 
   for (auto& b : introBursts_)
     if (b) b->remove();
   introBursts_ = {};
   if (triple) {
-    later(1000, [] { sounds().common.fanfare.play(); });
-    later(3000, [] { sounds().common.praise.play(); });
+    later(kFanfareAtMs, [] { sounds().common.fanfare.play(); });
+    later(kPraiseAtMs, [] { sounds().common.praise.play(); });
   }
-  const double fadeAfter = triple ? 4000 : 2000;
+  const double fadeAfter = triple ? kTripleFadeAfterMs : kSingleFadeAfterMs;
   for (auto& t : tiles_) {
     disappear(t, fadeAfter);
     // The tile's burst lies beside it in the view; it goes with the tile once both are done.
@@ -345,12 +359,12 @@ void SceneColors::onPairJoined() {
   tiles_.clear();
   tileShadows_.clear();
 
-  ColorLevelEnd end = afterColorLevel(currentLevel_);
+  ColorLevelEnd end = levels_.after(currentLevel_);
   currentLevel_ = end.next;
   if (!end.checkpoint) {
     startLevel(end.next);
   } else {
-    later(5000, [this, end] {
+    later(kOverlayAtMs, [this, end] {
       sounds().colors.dispose();
       shell::OverlayParams params;
       params.resetFunc = [this, replay = end.replay] { startLevel(replay); };
@@ -364,9 +378,9 @@ void SceneColors::onPairJoined() {
 
 void SceneColors::startLevel(const std::string& name) {
   currentLevel_ = name;
-  if (colorLevelKind(name) == ColorLevelKind::SingleColour) {
+  if (levels_.kind(name) == ColorLevelKind::SingleColour) {
     buildSingleColor(name);
-    later(2000, [this] { startIntro(); });
+    later(kNextIntroAtMs, [this] { startIntro(); });
   } else {
     buildLevel(name);
   }

@@ -20,7 +20,7 @@ namespace views {
 
 // The colours game: a single-colour level shows a pulsing splash, then at the first touch three objects
 // of the colour, then one tile of splash and object; after every three colours a level of three pairs,
-// and three random levels to end.
+// and three random levels to end (its sequence, colors_levels.h).
 class SceneColors : public shell::GameScene {
  public:
   static constexpr const char* kName = "views.SceneColors";  // gameSceneName("colors")
@@ -34,6 +34,7 @@ class SceneColors : public shell::GameScene {
   void onDestroy() override;
 
   const std::string& currentLevel() const { return currentLevel_; }
+  const ColorLevels& levels() const { return levels_; }
 
  private:
   // A picture of the introduction and the animation it runs, so that it can be cancelled.
@@ -59,10 +60,11 @@ class SceneColors : public shell::GameScene {
   void removeLevelObjects();
 
   ColorPictures pictures_;
+  ColorLevels levels_;
   shell::SheetPair tileSheet_;
   std::shared_ptr<pf::ImageObject> background_;
 
-  std::string currentLevel_ = "yellow";
+  std::string currentLevel_;
   int tilesLeft_ = 0;
   std::string introColour_;
   bool introBuilt_ = false;

@@ -14,6 +14,7 @@
 #include "shell/go_home.h"
 #include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
+#include "views/picture_steps.h"
 
 namespace views {
 
@@ -21,6 +22,9 @@ namespace {
 
 constexpr const char* kTileSheet = "puzzle";
 constexpr double kAppearMs = 200, kDisappearMs = 200;
+// The end of a step, from its last join.
+constexpr double kFanfareAtMs = 1000, kPraiseAtMs = 3000, kOverlayAtMs = 5000;
+constexpr double kReviewFadeAfterMs = 3000, kStepFadeAfterMs = 1000;
 
 
 double W() { return pf::display().contentWidth(); }
@@ -55,15 +59,18 @@ SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
   }
 }
 
-SceneLetters::Kind SceneLetters::kindOf(const std::string& step) {
-  if (step.size() == 1) return Kind::Letter;
-  if (step.size() == 5) return Kind::Random;
-  return Kind::Review;
+SceneLetters::Kind SceneLetters::kindOf(const std::string& step) const {
+  if (table_.letters.count(step)) return Kind::Letter;
+  const bool review = step.size() > 1 && std::all_of(step.begin(), step.end(), [this](char c) {
+                        return table_.letters.count(std::string(1, c)) > 0;
+                      });
+  return review ? Kind::Review : Kind::Random;
 }
 
 std::string SceneLetters::stepAt(int position) const {
-  if (position < 1 || position > static_cast<int>(table_.levelSequence.size())) return "a";
-  return table_.levelSequence[position - 1];
+  if (table_.levelSequence.empty()) return {};
+  if (position < 1 || position > placeCount()) position = 1;
+  return table_.levelSequence[size_t(position - 1)];
 }
 
 std::vector<std::string> SceneLetters::loadedLetterSheets() const {
@@ -89,7 +96,7 @@ void SceneLetters::onCreate() {
   int position = 1;
   const auto& lvl = record().lvl;
   if (lvl && lvl->is_number() && std::floor(lvl->get<double>()) == lvl->get<double>() && lvl->get<double>() >= 1 &&
-      lvl->get<double>() <= kSteps)
+      lvl->get<double>() <= placeCount())
     position = static_cast<int>(lvl->get<double>());
   else if (lvl && !lvl->is_null())
     pf::log("letters: stored place " + lvl->dump() + " is not a step; starting at the first");
@@ -158,21 +165,24 @@ void SceneLetters::loadLetterWindow() {
 }
 
 void SceneLetters::buildStep() {
+  if (currentStep_.empty()) return;  // no sequence: said so when the data was read
   switch (kindOf(currentStep_)) {
     case Kind::Letter:
       loadLetterWindow();
       if (letterBuilders_.count(currentStep_)) letterBuilders_[currentStep_]();
       break;
-    case Kind::Review: {
-      std::vector<std::string> letters;
-      for (char ch : currentStep_) letters.emplace_back(1, ch);
-      buildReview(letters);
-      break;
-    }
+    case Kind::Review:
     case Kind::Random:
-      buildReview(randomLetters());
+      buildReviewOf(currentStep_);
       break;
   }
+}
+
+void SceneLetters::buildReviewOf(const std::string& step) {
+  if (kindOf(step) == Kind::Random) return buildReview(randomLetters());
+  std::vector<std::string> letters;
+  for (char ch : step) letters.emplace_back(1, ch);
+  buildReview(letters);
 }
 
 // ---- Letter step ----
@@ -289,79 +299,71 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
 
 // ---- Step end ----
 
+// From the last join of a step followed by a checkpoint (a review): fanfare, praise, the tiles fade
+// out, the overlay. Of any other step: its tiles fade out and the next step follows.
 void SceneLetters::onPairJoined() {
   if (--pairsLeft_ > 0) return;
   const std::string finished = currentStep_;
   const int p = positionOf(finished);
-  const bool review = kindOf(finished) != Kind::Letter;
+  const int following = stepOfPlace(table_.sequence, p) + 1;
+  const bool checkpoint = following <= static_cast<int>(table_.sequence.size()) &&
+                          stepKind(table_.sequence[size_t(following - 1)]) == StepKind::Checkpoint;
 
-  if (review) {
-    later(1000, [] { sound().common.fanfare.play(); });
-    later(3000, [] { sound().common.praise.play(); });
-    for (auto& s : tileShadows_) disappear(s, 3000);
-    later(5000, [] { sound().letters.dispose(); });
+  if (checkpoint) {
+    later(kFanfareAtMs, [] { sound().common.fanfare.play(); });
+    later(kPraiseAtMs, [] { sound().common.praise.play(); });
+    for (auto& s : tileShadows_) disappear(s, kReviewFadeAfterMs);
+    later(kOverlayAtMs, [] { sound().letters.dispose(); });
   } else {
-    for (auto& s : tileShadows_) disappear(s, 1000);
+    for (auto& s : tileShadows_) disappear(s, kStepFadeAfterMs);
   }
   tileShadows_.clear();
 
   auto& rec = record();
-  const double share = static_cast<double>(p) / kSteps * 100;
+  const double share = static_cast<double>(p) / placeCount() * 100;
   if (!rec.completed || *rec.completed < share) rec.completed = share;
 
-  const std::string next = stepAt(p % kSteps + 1);
-  if (!review) {
-    for (auto& obj : levelObjects_) disappear(obj, 1000);
+  const std::string next = stepAt(p % placeCount() + 1);
+  if (!checkpoint) {
+    for (auto& obj : levelObjects_) disappear(obj, kStepFadeAfterMs);
     levelObjects_.clear();
     currentStep_ = next;
     if (kindOf(next) == Kind::Letter) {
       startLetterLater(false);
     } else {
-      std::vector<std::string> letters;
-      for (char ch : next) letters.emplace_back(1, ch);
-      buildReview(letters);
+      buildReviewOf(next);
     }
   } else {
-    for (auto& obj : levelObjects_) disappear(obj, 3000);
+    for (auto& obj : levelObjects_) disappear(obj, kReviewFadeAfterMs);
     levelObjects_.clear();
     currentStep_ = next;
-    later(5000, [this, finished] { openCheckpoint(finished); });
+    later(kOverlayAtMs, [this, finished, following] { openCheckpoint(finished, following); });
   }
   rec.lvl = positionOf(currentStep_);
   shell::app().saveUserData();
 }
 
-void SceneLetters::openCheckpoint(const std::string& finished) {
+// The replay starts where the checkpoint says; the next goes on to the step after it, unless the
+// finished step was the last.
+void SceneLetters::openCheckpoint(const std::string& finished, int checkpoint) {
   shell::OverlayParams params;
-  if (kindOf(finished) == Kind::Review) {
-    const std::string first(1, finished[0]);
-    params.resetFunc = [this, first] {
-      cancelPendingTimers();
-      currentStep_ = first;
+  const std::string from = table_.sequence[size_t(replayStart(table_.sequence, checkpoint) - 1)];
+  params.resetFunc = [this, from] {
+    cancelPendingTimers();
+    currentStep_ = from;
+    if (kindOf(from) == Kind::Letter)
       startLetterLater(false);
-    };
-    if (finished.size() == 3)
-      params.nextFunc = [this] {
-        cancelPendingTimers();
-        startLetterLater(true);
-      };
     else
-      params.nextFunc = [this] {
-        cancelPendingTimers();
-        buildReview(randomLetters());
-      };
-  } else {
-    params.resetFunc = [this, finished] {
+      buildReviewOf(from);
+  };
+  if (positionOf(finished) < placeCount())
+    params.nextFunc = [this] {
       cancelPendingTimers();
-      currentStep_ = finished;
-      buildReview(randomLetters());
+      if (kindOf(currentStep_) == Kind::Letter)
+        startLetterLater(true);
+      else
+        buildReviewOf(currentStep_);
     };
-    if (finished != "rand3")
-      params.nextFunc = [this] {
-        cancelPendingTimers();
-        buildReview(randomLetters());
-      };
-  }
   openMidGame(params);
 }
 

@@ -17,12 +17,12 @@
 namespace views {
 
 // The letters game: each letter is broken and rebuilt, then joined to its picture on a tile; every
-// block of three letters ends in a review of its tiles and a checkpoint, and three random reviews close
-// the game. Its place is the position 1..38 of the current step in `lvl`.
+// block of letters ends in a review of its tiles and a checkpoint, and three random reviews close the
+// game (its sequence, letters_table.h). Its place is the position of the current step among the
+// steps that are not checkpoints, in `lvl`.
 class SceneLetters : public shell::GameScene {
  public:
   static constexpr const char* kName = "views.SceneLetters";
-  static constexpr int kSteps = 38;
 
   SceneLetters();
 
@@ -40,10 +40,12 @@ class SceneLetters : public shell::GameScene {
   const std::vector<pieces::TileShadowPtr>& tileShadows() const { return tileShadows_; }
   int pairsLeft() const { return pairsLeft_; }
   const LettersTable& table() const { return table_; }
+  int placeCount() const { return static_cast<int>(table_.levelSequence.size()); }
 
  private:
   enum class Kind { Letter, Review, Random };
-  static Kind kindOf(const std::string& step);
+  // A letter of the table; a review names its letters; anything else draws three at random.
+  Kind kindOf(const std::string& step) const;
   std::string stepAt(int position) const;
   int positionOf(const std::string& step) const { return table_.positionOf(step); }
 
@@ -56,7 +58,9 @@ class SceneLetters : public shell::GameScene {
   std::vector<std::string> randomLetters() const;
   void buildReview(const std::vector<std::string>& letters);
   void onPairJoined();
-  void openCheckpoint(const std::string& finished);
+  void buildReviewOf(const std::string& step);
+  // The overlay of the checkpoint at step `checkpoint` of the sequence, after the step `finished`.
+  void openCheckpoint(const std::string& finished, int checkpoint);
   void startLetterLater(bool slideWindow);
 
   pieces::TileShadowPtr makeShadow(const std::string& frame);

@@ -38,7 +38,8 @@ SceneNumbers::SceneNumbers() : shell::GameScene(shell::GameKey::numbers) { banne
 
 void SceneNumbers::onCreate() {
   sheets_ = std::make_unique<Sheets>(Sheets{pieces::NumberSheetPair::load(), shell::SheetPair::load("gfx.puzzleSheet")});
-  current_ = numbers::startingNumber(record().lvl);
+  if (sequence_.count() == 0) sequence_ = numbers::Sequence::load();
+  current_ = sequence_.startingPlace(record().lvl);
   background_ = pf::ImageObject::fromFile(kBackground, kBackgroundWidth, kBackgroundHeight);
   background_->name = "countingBG";
   background_->setScale(shell::scaleToCover(kBackgroundWidth, kBackgroundHeight, H() / kBackgroundHeight));
@@ -46,8 +47,11 @@ void SceneNumbers::onCreate() {
   view()->insert(background_);
   // Made before the first step, whose tiles keep clear of it, and drawn above it.
   makeHomeButton(W() - 30, H() - 30, kHomeAtHalf);
-  if (current_ <= numbers::kLastTaught) makePresentation();
-  else startRandomReview();
+  // Without its sequence (said so when the data was read) the game shows nothing to play.
+  if (sequence_.count() > 0) {
+    if (!sequence_.isRandom(current_)) makePresentation();
+    else startRandomReview();
+  }
   homeButton()->toFront();
 }
 
@@ -172,14 +176,14 @@ void SceneNumbers::treeDone() {
   }
   int n = current_;
   raiseCompleted(n);
-  if (numbers::closesBlock(n)) startReview();
+  if (sequence_.closesBlock(n)) startReview();
   else startNumber(n + 1);
   // Each number done is kept at once: a visit cut short later resumes after it.
   storePlace();
 }
 
 void SceneNumbers::startReview() {
-  startMatch(Match::Numerals, std::array<int, 3>{current_, current_ - 1, current_ - 2});
+  startMatch(Match::Numerals, sequence_.review(current_));
 }
 
 void SceneNumbers::startRandomReview() {
@@ -245,7 +249,7 @@ void SceneNumbers::matchPairJoined(Match kind, std::optional<std::array<int, 3>>
 
 void SceneNumbers::checkpoint() {
   raiseCompleted(current_);
-  numbers::Checkpoint cp = numbers::checkpointAfter(current_);
+  numbers::Checkpoint cp = sequence_.checkpointAfter(current_);
   current_ = cp.becomes;
   checkpointParams_ = {[this, s = cp.replay] { begin(s); }, nullptr};
   if (cp.next) checkpointParams_.nextFunc = [this, s = *cp.next] { begin(s); };
@@ -264,7 +268,7 @@ void SceneNumbers::begin(numbers::Start start) {
 
 void SceneNumbers::raiseCompleted(int n) {
   shell::GameProgress& r = record();
-  double share = numbers::shareAfter(n);
+  double share = sequence_.shareAfter(n);
   if (!r.completed || share > *r.completed) r.completed = share;
 }
 

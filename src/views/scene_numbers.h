@@ -16,9 +16,9 @@
 
 namespace views {
 
-// The numbers game: each number 1..9 is presented, joined with its apples on a tile and counted off a
-// tree; a review of three numbers closes 3, 6 and 9, and 10..12 are random reviews, each followed by a
-// checkpoint. The game's place, 1..12, is the lvl of its record.
+// The numbers game: each number is presented, joined with its apples on a tile and counted off a tree;
+// a review of three numbers closes each block, and random reviews follow, each with its checkpoint
+// (numbers_sequence.h). The game's place is the lvl of its record.
 class SceneNumbers : public shell::GameScene {
  public:
   static constexpr const char* kName = "views.SceneNumbers";
@@ -32,8 +32,9 @@ class SceneNumbers : public shell::GameScene {
   void onDestroy() override;
   void onOverlayClosed() override;
 
-  // The current number, 1..12.
+  // The current place.
   int current() const { return current_; }
+  const numbers::Sequence& sequence() const { return sequence_; }
 
   enum class Match { Numerals, Apples };
 
@@ -67,7 +68,8 @@ class SceneNumbers : public shell::GameScene {
   std::unique_ptr<Sheets> sheets_;
   std::shared_ptr<pf::ImageObject> background_;
 
-  int current_ = numbers::kFirst;
+  numbers::Sequence sequence_;
+  int current_ = 1;
   int pairsLeft_ = 0;
   pieces::NumberPtr presentation_;
   pieces::TreePtr tree_;

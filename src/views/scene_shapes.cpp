@@ -1,6 +1,8 @@
 #include "views/scene_shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -8,26 +10,46 @@
 #include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sound/sound_module.h"
+#include "views/picture_steps.h"
 
 namespace views {
 
-const std::array<SceneShapes::Step, SceneShapes::kStepCount> SceneShapes::kSteps{{
-    {"circle", "circle", nullptr, nullptr},
-    {"sun", "circle", "shapeGo", "first"},
-    {"bike", "circle", "shapesGo", "second"},
-    {"flower", "circle", "shapesGo", "third"},
-    {"triangle", "triangle", nullptr, nullptr},
-    {"mountain", "triangle", "shapeGo", "first"},
-    {"pumpkin", "triangle", "shapesGo", "second"},
-    {"crown", "triangle", "shapesGo", "third"},
-    {"square", "square", nullptr, nullptr},
-    {"bread", "square", "shapeGo", "first"},
-    {"house", "square", "shapesGo", "second"},
-    {"bus", "square", "shapesGo", "third"},
-    {"icecream", "mix", "shapesGo", "first"},
-    {"snowman", "mix", "shapesGo", "second"},
-    {"car", "mix", "shapesGo", "third"},
-}};
+// A block opens with its shape's intro (none for the mixed block, whose set is "mix"); its first
+// picture after an intro asks for "shapeGo", the others for "shapesGo"; each picture is named by its
+// place in the block.
+std::vector<SceneShapes::Step> SceneShapes::stepsOf(const std::vector<std::string>& sequence) {
+  static const char* const kNaming[] = {"first", "second", "third"};
+  std::vector<Step> steps;
+  std::string blockShape;
+  int blockStart = 1, pictures = 0;
+  for (size_t k = 0; k < sequence.size(); ++k) {
+    const std::string& name = sequence[k];
+    if (stepKind(name) == StepKind::Checkpoint) {
+      if (!steps.empty()) {
+        steps.back().endsBlock = true;
+        steps.back().replayFrom = placeOf(sequence, replayStart(sequence, int(k) + 1));
+      }
+      blockShape.clear();
+      blockStart = int(steps.size()) + 1;
+      pictures = 0;
+      continue;
+    }
+    Step step;
+    step.blockStart = blockStart;
+    if (stepKind(name) == StepKind::Intro) {
+      step.intro = true;
+      step.name = step.set = blockShape = name.substr(6);
+    } else {
+      step.name = name;
+      step.set = blockShape.empty() ? "mix" : blockShape;
+      step.prompt = pictures == 0 && !blockShape.empty() ? "shapeGo" : "shapesGo";
+      step.naming = kNaming[std::min<size_t>(size_t(pictures), std::size(kNaming) - 1)];
+      ++pictures;
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
 
 namespace {
 struct IntroPictures {
@@ -46,7 +68,7 @@ IntroPictures introPictures(const std::string& kind) {
 shell::ShapesSounds& group() { return shell::loadSoundModule().shapes; }
 }  // namespace
 
-bool SceneShapes::isIntro(int p) { return p == 1 || p == 5 || p == 9; }
+bool SceneShapes::isIntro(int p) const { return p >= 1 && p <= stepCount() && steps_[size_t(p - 1)].intro; }
 
 void SceneShapes::setPosition(int p) {
   position_ = p;
@@ -66,6 +88,7 @@ void SceneShapes::loadSet(const std::string& set) {
 void SceneShapes::onCreate() {
   const pf::Display& d = pf::display();
   if (!templates_) templates_ = loadTemplateShapes();
+  if (steps_.empty()) steps_ = stepsOf(loadLevelSequence(kSequenceName).value_or(LevelSequence{}));
   background_ = pf::ImageObject::fromFile("gfx/shapes/shapesBG.jpg", 1366, 768);
   if (background_) {
     background_->name = "shapesBG";
@@ -83,22 +106,20 @@ void SceneShapes::onEnter() {
   int p = 1;
   if (lvl && lvl->is_number()) {
     double v = lvl->get<double>();
-    if (v >= 1 && v <= kStepCount && v == std::floor(v)) p = int(v);
+    if (v >= 1 && v <= stepCount() && v == std::floor(v)) p = int(v);
   }
   if (isIntro(p)) ++p;
   setPosition(p);
-  if (p <= 4) {
-    loadSet("circle");
-    showShapeIntro("circle");
-  } else if (p <= 8) {
-    loadSet("triangle");
-    showShapeIntro("triangle");
-  } else if (p <= 12) {
-    loadSet("square");
-    showShapeIntro("square");
-  } else {
-    loadSet("mix");
-    startStep();
+  // A visit opens with the intro of its block, where the block has one.
+  if (p <= stepCount()) {
+    const Step& first = steps_[size_t(steps_[size_t(p - 1)].blockStart - 1)];
+    if (first.intro) {
+      loadSet(first.set);
+      showShapeIntro(first.name);
+    } else {
+      loadSet(steps_[size_t(p - 1)].set);
+      startStep();
+    }
   }
   GameScene::onEnter();
 }
@@ -133,7 +154,8 @@ void SceneShapes::onOverlayClosed() {
 // ---- Steps ------------------------------------------------------------------------------------------
 
 void SceneShapes::startStep() {
-  const Step& step = kSteps[size_t(position_ - 1)];
+  if (position_ < 1 || position_ > stepCount()) return;  // no sequence: said so when the data was read
+  const Step& step = steps_[size_t(position_ - 1)];
   if (isIntro(position_)) {
     group().dispose();
     loadSet(step.set);
@@ -141,15 +163,16 @@ void SceneShapes::startStep() {
     setPosition(position_ + 1);
     return;
   }
-  if (position_ == 13) {
+  // The first step of a block without an intro loads the block's set.
+  if (step.blockStart == position_) {
     group().dispose();
-    loadSet("mix");
+    loadSet(step.set);
   }
   PictureTemplate* t = nullptr;
   if (templates_)
     if (auto it = templates_->find(step.name); it != templates_->end()) t = &it->second;
   if (!t) {
-    pf::log(std::string("shapes: no template \"") + step.name + "\"");
+    pf::log("shapes: no template \"" + step.name + "\"");
     return;
   }
   buildPicture(*t);
@@ -214,7 +237,7 @@ void SceneShapes::completePicture() {
   complete_ = true;
   int done = position_;
   if (auto full = sheet_.frame("full")) {
-    full->name = "picture " + std::string(kSteps[size_t(done - 1)].name);
+    full->name = "picture " + steps_[size_t(done - 1)].name;
     full->setPosition(current_->main.x, current_->main.y);
     full->setScale(0.75);
     pf::transitions().cancel(outlineFade_);
@@ -225,17 +248,18 @@ void SceneShapes::completePicture() {
   for (auto& piece : pieces_) piece->hide();
   later(kClearAtMs, [this] { clearPicture(); });
 
-  double share = done * 100.0 / kStepCount;
+  const Step& step = steps_[size_t(done - 1)];
+  double share = done * 100.0 / stepCount();
   if (!record().completed || *record().completed < share) record().completed = share;
-  std::string naming = kSteps[size_t(done - 1)].naming;
+  std::string naming = step.naming;
   later(kNameAtMs, [naming] { group().play(naming); });
-  setPosition(done == kStepCount ? 1 : done + 1);
+  const bool atEnd = done == stepCount();
+  setPosition(atEnd ? 1 : done + 1);
   shell::app().saveUserData();
 
-  if (done == 4 || done == 8 || done == 12 || done == kStepCount) {
+  if (step.endsBlock || atEnd) {
     later(kPraiseAtMs, [] { shell::loadSoundModule().common.praise.play(); });
-    bool atEnd = done == kStepCount;
-    later(kNextAtMs, [this, atEnd] { openCheckpoint(atEnd); });
+    later(kNextAtMs, [this, from = step.replayFrom, atEnd] { openCheckpoint(from, atEnd); });
   } else {
     later(kNextAtMs, [this] { startStep(); });
   }
@@ -267,26 +291,16 @@ void SceneShapes::removePicture() {
 
 // ---- Checkpoints ------------------------------------------------------------------------------------
 
-void SceneShapes::openCheckpoint(bool atEnd) {
+void SceneShapes::openCheckpoint(int replayFrom, bool atEnd) {
   shell::OverlayParams params;
-  if (atEnd) {
-    params.resetFunc = [this] { replayMix(); };
-  } else {
-    params.resetFunc = [this] { replayBlock(); };
-    params.nextFunc = [this] { startStep(); };
-  }
+  params.resetFunc = [this, replayFrom] { replay(replayFrom); };
+  if (!atEnd) params.nextFunc = [this] { startStep(); };
   openMidGame(params);
 }
 
-void SceneShapes::replayBlock() {
+void SceneShapes::replay(int from) {
   if (templates_) clearFilled(*templates_);
-  setPosition(std::max(1, position_ - 4));
-  startStep();
-}
-
-void SceneShapes::replayMix() {
-  if (templates_) clearFilled(*templates_);
-  setPosition(13);
+  setPosition(from);
   startStep();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The shapes game: three shapes taught in fifteen steps.
+// The shapes game: three shapes taught, then a block of them mixed.
 //
-//   Sequence ........... kSteps: intros, pictures, their sets, prompts and naming slots
+//   Sequence ........... stepsOf: its steps in "data/levelSequences.json", their sets, prompts, naming
 //   Entry .............. onEnter: where a visit begins
 //   startStep .......... intro steps, pictures built from their templates
 //   onPieceFilled ...... the picture complete at T: T+1500 name, T+3300 praise, T+4000 clear, T+5000 next
@@ -24,16 +24,22 @@ namespace views {
 class SceneShapes : public shell::GameScene {
  public:
   static constexpr const char* kName = "views.SceneShapes";
-  static constexpr int kStepCount = 15;
+  static constexpr const char* kSequenceName = "SceneShapes";
 
-  // One step of the sequence: an intro of a shape, or a picture of the templates.
+  // One step of the sequence at its place (`lvl`; checkpoints have none): an intro of a shape
+  // ("intro_circle"), or a picture of the templates.
   struct Step {
-    const char* name;
-    const char* set;     // the group's set loaded while it runs
-    const char* prompt;  // pictures: the slot played as the picture is built
-    const char* naming;  // pictures: the slot that names it 1500 ms after completion
+    std::string name;  // the picture, or the intro's shape
+    bool intro = false;
+    std::string set;     // the group's set loaded while it runs: the block's shape, or "mix"
+    std::string prompt;  // pictures: the slot played as the picture is built
+    std::string naming;  // pictures: the slot that names it 1500 ms after completion, by its place in the block
+    int blockStart = 1;  // the place of its block's first step
+    bool endsBlock = false;  // a checkpoint follows it
+    int replayFrom = 1;  // when it ends a block: where the checkpoint's replay starts
   };
-  static const std::array<Step, kStepCount> kSteps;
+  // The steps by place, read from the game's sequence.
+  static std::vector<Step> stepsOf(const std::vector<std::string>& sequence);
 
   static constexpr double kGlideMs = 1000, kOutlineFadeMs = 500;
   static constexpr double kNameAtMs = 1500, kPraiseAtMs = 3300, kClearAtMs = 4000, kNextAtMs = 5000;
@@ -50,13 +56,14 @@ class SceneShapes : public shell::GameScene {
   void onOverlayClosed() override;
 
   int position() const { return position_; }
+  int stepCount() const { return static_cast<int>(steps_.size()); }
   const std::vector<std::shared_ptr<pieces::Shape>>& pieces() const { return pieces_; }
   const std::shared_ptr<pf::ImageObject>& picture() const { return picture_; }
   const std::shared_ptr<pf::ImageObject>& introShape() const { return introShape_; }
   bool introUp() const { return introListener_ != 0; }
 
  private:
-  static bool isIntro(int position);
+  bool isIntro(int position) const;
   void setPosition(int p);
   void loadSet(const std::string& set);
   void startStep();
@@ -64,9 +71,8 @@ class SceneShapes : public shell::GameScene {
   void onPieceFilled();
   void completePicture();
   void clearPicture();
-  void openCheckpoint(bool atEnd);
-  void replayBlock();
-  void replayMix();
+  void openCheckpoint(int replayFrom, bool atEnd);
+  void replay(int from);
   void showShapeIntro(const std::string& kind);
   void pulseIntro();
   bool onIntroTouch(const pf::TouchEvent& e);
@@ -74,6 +80,7 @@ class SceneShapes : public shell::GameScene {
   void removeIntro();
   void removePicture();
 
+  std::vector<Step> steps_;
   int position_ = 1;
   std::shared_ptr<PictureTemplates> templates_;
   PictureTemplate* current_ = nullptr;

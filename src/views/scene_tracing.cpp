@@ -13,6 +13,8 @@
 #include "shell/play_area.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sound/sound_module.h"
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
 
 namespace views {
 
@@ -22,6 +24,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kLevelsFile = "data/tracingLevels.json";
+
+// The reveal, from the end of the last stroke.
+constexpr double kInkShrinkMs = 700, kOpaqueMs = 1000, kSwapAtMs = 1200, kZoomMs = 1500, kSecondLineAtMs = 2700;
+constexpr double kNoLineMs = 2000, kFadeAfterLineMs = 400, kFadeMs = 500;
+constexpr double kBurstMs = 1400;
+// A level done: the next level, or the overlay at the end, this long after.
+constexpr double kNextAfterMs = 500;
 
 double degreesFrom(tr::Vec a, tr::Vec b) { return std::atan2(b.y - a.y, b.x - a.x) * 180 / kPi; }
 
@@ -59,6 +68,7 @@ std::shared_ptr<pf::ImageObject> fadedPicture(const std::string& path) {
 void SceneTracing::loadLevels() {
   if (levelsLoaded_) return;
   levelsLoaded_ = true;
+  if (auto seq = loadLevelSequence(kSequenceName)) sequence_ = *seq;
   std::optional<std::string> text = pf::services().files->read(pf::Folder::Resources, kLevelsFile);
   std::optional<pf::Json> doc = text ? pf::decodeJson(*text) : std::nullopt;
   if (!doc) {
@@ -75,9 +85,7 @@ SceneTracing::SceneTracing() : GameScene(shell::GameKey::tracing) {
   bannerOnOverlayClosed = true;
 }
 
-void SceneTracing::keep(const std::string& key, double ms, std::function<void()> fn) {
-  pendingTimers_[key] = pf::timers().performWithDelay(ms, std::move(fn), 1, view());
-}
+int SceneTracing::levelCount() const { return placeCount(sequence_); }
 
 void SceneTracing::onCreate() {
   loadLevels();
@@ -113,7 +121,7 @@ void SceneTracing::onEnter() {
   std::optional<nlohmann::json>& lvl = record().lvl;
   levelIndex_ = 1;
   if (lvl && lvl->is_number() && lvl->get<double>() == std::floor(lvl->get<double>()) && lvl->get<double>() >= 1 &&
-      lvl->get<double>() <= kLevelCount) {
+      lvl->get<double>() <= levelCount()) {
     levelIndex_ = static_cast<int>(lvl->get<double>());
   } else if (lvl && !lvl->is_null()) {
     // A stored place outside the game (never written by it) starts it from its first level, and the
@@ -155,7 +163,7 @@ void SceneTracing::onOverlayClosed() {
 }
 
 void SceneTracing::startAt(int index) {
-  if (index >= 1 && index <= kLevelCount) startLevel(std::string(tr::kLevelSequence[index - 1]));
+  if (int step = stepOfPlace(sequence_, index)) startLevel(sequence_[size_t(step - 1)]);
 }
 
 // Level start, from now:
@@ -196,8 +204,8 @@ void SceneTracing::startLevel(const std::string& name) {
   ls.cur_line = 0;
   ls.desc = &desc;
   ls.progress = 0;
-  tr::startGuides(ls.lines, *view(), pendingTimers_);
-  keep("next_line", 2000 + 800.0 * static_cast<double>(ls.lines.size()), [this] { nextStroke(); });
+  tr::startGuides(ls.lines, *view());
+  later(2000 + 800.0 * static_cast<double>(ls.lines.size()), [this] { nextStroke(); });
   homeButton()->toFront();
 }
 
@@ -251,7 +259,11 @@ void SceneTracing::breathe(bool shrink) {
 
 void SceneTracing::startBreathing() { breathe(true); }
 
-// From the old stroke to the next: shrink 50 ms (first stroke) or 600 ms, move, 100 ms pause, grow 600 ms.
+// From the old stroke to the next, each phase when the one before it ends:
+//   shrink     50 ms (first stroke) or 600 ms
+//   placePointer  at the next stroke's start, turned along it
+//   grow       after 100 ms, 600 ms
+//   showStroke the stroke is live: its caps, and the pointer breathes
 void SceneTracing::nextStroke() {
   LevelState& ls = levelState_;
   const int old = ls.cur_line.value_or(0);
@@ -268,38 +280,42 @@ void SceneTracing::nextStroke() {
   pf::TweenOptions shrink;
   shrink.time = old == 0 ? 50 : 600;
   shrink.easing = pf::Easing::InQuad;
-  shrink.onComplete = [this] {
-    LevelState& s = levelState_;
-    if (s.lines.empty() || !s.pointer.group) return;  // the level was cleared meanwhile
-    const auto& ink = s.lines[s.next_line - 1];
-    ink->toFront();
-    s.pointer.group->toFront();
-    tr::Vec start = ink->point(0);
-    s.pointer.group->setPosition(start.x, start.y);
-    s.pointer.group->rotation = degreesFrom(start, ink->point(0.05 * 0.5));
-    if (s.pointer.arrow) s.pointer.arrow->xScale = 1;
-    pf::TweenOptions grow;
-    grow.delay = 100;
-    grow.time = 600;
-    grow.easing = pf::Easing::OutQuad;
-    grow.onComplete = [this] {
-      LevelState& t = levelState_;
-      if (t.lines.empty() || !t.pointer.group) return;
-      t.cur_line = t.next_line;
-      const auto& line = t.lines[t.next_line - 1];
-      line->isVisible = true;
-      tr::Vec at = line->point(0);
-      const std::string n = std::to_string(t.next_line);
-      line->c_b = tr::makeCap(*line, line->getcolor, at, "inkCap_b_" + n);
-      line->c_e = tr::makeCap(*line, line->getcolor, at, "inkCap_e_" + n);
-      view()->insert(line->c_b);
-      view()->insert(line->c_e);
-      t.pointer.group->toFront();
-      startBreathing();
-    };
-    s.pointer.trans = pf::transitions().to(s.pointer.group, pf::Props().scale(1), std::move(grow));
-  };
+  shrink.onComplete = [this] { placePointer(); };
   p.trans = pf::transitions().to(p.group, pf::Props().scale(0.01), std::move(shrink));
+}
+
+void SceneTracing::placePointer() {
+  LevelState& s = levelState_;
+  if (s.lines.empty() || !s.pointer.group) return;  // the level was cleared meanwhile
+  const auto& ink = s.lines[s.next_line - 1];
+  ink->toFront();
+  s.pointer.group->toFront();
+  tr::Vec start = ink->point(0);
+  s.pointer.group->setPosition(start.x, start.y);
+  s.pointer.group->rotation = degreesFrom(start, ink->point(0.05 * 0.5));
+  if (s.pointer.arrow) s.pointer.arrow->xScale = 1;
+  pf::TweenOptions grow;
+  grow.delay = 100;
+  grow.time = 600;
+  grow.easing = pf::Easing::OutQuad;
+  grow.onComplete = [this] { showStroke(); };
+  s.pointer.trans = pf::transitions().to(s.pointer.group, pf::Props().scale(1), std::move(grow));
+}
+
+void SceneTracing::showStroke() {
+  LevelState& t = levelState_;
+  if (t.lines.empty() || !t.pointer.group) return;
+  t.cur_line = t.next_line;
+  const auto& line = t.lines[t.next_line - 1];
+  line->isVisible = true;
+  tr::Vec at = line->point(0);
+  const std::string n = std::to_string(t.next_line);
+  line->c_b = tr::makeCap(*line, line->getcolor, at, "inkCap_b_" + n);
+  line->c_e = tr::makeCap(*line, line->getcolor, at, "inkCap_e_" + n);
+  view()->insert(line->c_b);
+  view()->insert(line->c_e);
+  t.pointer.group->toFront();
+  startBreathing();
 }
 
 bool SceneTracing::onTraceTouch(const pf::TouchEvent& e) {
@@ -345,22 +361,22 @@ void SceneTracing::onTraceFrame() {
   p.sh->setPosition(2 * std::cos(-r), 2 * std::cos(-r));
 }
 
-// From the end of the last stroke:
-//   0      burst, beep, ink shrinks for 700 ms; the faint picture turns opaque over 1000 ms
-//   1200   the finished picture replaces the faint one and zooms out for 1500 ms
-//   2700   the second voice line (length L, or 2000 ms when it has none)
-//   3100+L the finished picture fades out in 500 ms, then the level ends
+// From the end of the last stroke, T:
+//   T             burst, beep; the ink shrinks for 700 ms; the faint picture turns opaque over 1000 ms
+//   T + 1200      the finished picture replaces the faint one and zooms out for 1500 ms
+//   T + 2700      the second voice line (length L, or 2000 ms when it has none)
+//   T + 3100 + L  the finished picture fades out in 500 ms, then the level ends
 void SceneTracing::finishLevel() {
   LevelState& ls = levelState_;
   const pf::Display& d = pf::display();
   const double w = d.contentWidth(), h = d.contentHeight();
 
-  sparkles_ = shell::Sparkles::create(w, h, 100, 0.14, 1400);
+  sparkles_ = shell::Sparkles::create(w, h, 100, 0.14, kBurstMs);
   sparkles_->name = "sparkles";
   sparkles_->setPosition(w / 2, h / 2);
   view()->insert(sparkles_);
   sparkles_->animate();
-  keep("sparkles", 1400, [this] {
+  later(kBurstMs, [this] {
     if (sparkles_) sparkles_->remove();
     sparkles_.reset();
   });
@@ -369,7 +385,7 @@ void SceneTracing::finishLevel() {
   for (const auto& line : ls.lines) {
     std::weak_ptr<tr::InkLine> ref = line;
     pf::TweenOptions o;
-    o.time = 700;
+    o.time = kInkShrinkMs;
     o.onComplete = [ref] {
       if (auto l = ref.lock()) l->isVisible = false;
     };
@@ -378,7 +394,7 @@ void SceneTracing::finishLevel() {
       if (!*cap) continue;
       std::weak_ptr<pf::CircleObject> capRef = *cap;
       pf::TweenOptions c;
-      c.time = 700;
+      c.time = kInkShrinkMs;
       c.onComplete = [capRef] {
         if (auto k = capRef.lock()) k->isVisible = false;
       };
@@ -391,79 +407,86 @@ void SceneTracing::finishLevel() {
   stopPointerAnimations();
   if (ls.pointer.group) ls.pointer.group->isVisible = false;
 
-  const tr::TracingLevel& desc = *ls.desc;
-  const std::string name = voiceItem_.value_or("");
-  pf::TweenOptions appear;
-  appear.time = 1000;
-  appear.onComplete = [this, w, h, name, fitW = desc.fit_w, fitH = desc.fit_h] {
-    keep("bg_appears", 200, [this] {
-      LevelState& s = levelState_;
-      if (s.fit_bg) s.fit_bg->isVisible = true;
-      if (s.clip_bg) s.clip_bg->isVisible = false;
-    });
-    LevelState& s = levelState_;
-    if (!s.fit_bg) return;
-    pf::TweenOptions zoom;
-    zoom.delay = 200;
-    zoom.time = 1500;
-    zoom.easing = pf::Easing::OutQuad;
-    zoom.onComplete = [name] { sounds().play(name, 2); };
-    pendingAnimations_["fitZoomOut"] = pf::transitions().to(
-        s.fit_bg,
-        pf::Props().x(w / 2 - fitW * canvasScale_ / 2).y(h / 2 - fitH * canvasScale_ / 2).scale(canvasScale_),
-        std::move(zoom));
-    pf::TweenOptions fade;
-    fade.delay = 2100 + sounds().getLen(name, 2).value_or(2000);
-    fade.time = 500;
-    fade.easing = pf::Easing::InQuad;
-    fade.onComplete = [this] { levelEnd(); };
-    pendingAnimations_["fitDisappears"] = pf::transitions().to(s.fit_bg, pf::Props().alpha(0), std::move(fade));
-  };
-  pendingAnimations_["primBgAppear"] = pf::transitions().to(ls.clip_bg, pf::Props().alpha(1), std::move(appear));
+  pf::TweenOptions opaque;
+  opaque.time = kOpaqueMs;
+  pf::transitions().to(ls.clip_bg, pf::Props().alpha(1), std::move(opaque));
+  revealPicture();
 }
 
+void SceneTracing::revealPicture() {
+  later(kSwapAtMs, [this] {
+    LevelState& s = levelState_;
+    if (s.fit_bg) s.fit_bg->isVisible = true;
+    if (s.clip_bg) s.clip_bg->isVisible = false;
+  });
+  LevelState& ls = levelState_;
+  if (!ls.fit_bg) return;
+  const pf::Display& d = pf::display();
+  const tr::TracingLevel& desc = *ls.desc;
+  const std::string name = voiceItem_.value_or("");
+  pf::TweenOptions zoom;
+  zoom.delay = kSwapAtMs;
+  zoom.time = kZoomMs;
+  zoom.easing = pf::Easing::OutQuad;
+  pf::transitions().to(ls.fit_bg,
+                       pf::Props()
+                           .x(d.contentWidth() / 2 - desc.fit_w * canvasScale_ / 2)
+                           .y(d.contentHeight() / 2 - desc.fit_h * canvasScale_ / 2)
+                           .scale(canvasScale_),
+                       std::move(zoom));
+  later(kSecondLineAtMs, [name] { sounds().play(name, 2); });
+  pf::TweenOptions fade;
+  fade.delay = kSecondLineAtMs + sounds().getLen(name, 2).value_or(kNoLineMs) + kFadeAfterLineMs;
+  fade.time = kFadeMs;
+  fade.easing = pf::Easing::InQuad;
+  fade.onComplete = [this] { levelEnd(); };
+  pf::transitions().to(ls.fit_bg, pf::Props().alpha(0), std::move(fade));
+}
+
+// A level done: the checkpoint that follows it opens at once; the next level, or the overlay at the
+// end, comes 500 ms on. Past the last level the game's place is its first again.
 void SceneTracing::levelEnd() {
   clearLevel();
+  const int step = stepOfPlace(sequence_, levelIndex_);
+  const bool checkpointNext = step < static_cast<int>(sequence_.size()) &&
+                              stepKind(sequence_[size_t(step)]) == StepKind::Checkpoint;
   ++levelIndex_;
   shell::GameProgress& progress = record();
-  if (levelIndex_ <= kLevelCount) {
-    progress.completed = std::max(progress.completed.value_or(0), (levelIndex_ - 1) / 15.0 * 100);
+  if (levelIndex_ <= levelCount()) {
+    progress.completed =
+        std::max(progress.completed.value_or(0), (levelIndex_ - 1) / static_cast<double>(levelCount()) * 100);
     progress.lvl = levelIndex_;
-    if (levelIndex_ == 5 || levelIndex_ == 8 || levelIndex_ == 11) {
-      openOverlay(true);
+    if (checkpointNext) {
+      openOverlay(step + 1);
     } else {
-      keep("loadStage", 500, [this] { startAt(levelIndex_); });
+      later(kNextAfterMs, [this] { startAt(levelIndex_); });
     }
   } else {
     progress.completed = 100;
     levelIndex_ = 1;
     progress.lvl = 1;
-    keep("sceneMidGame", 500, [this] { openOverlay(false); });
+    later(kNextAfterMs, [this, checkpoint = checkpointNext ? step + 1 : 0] { openOverlay(checkpoint); });
   }
   shell::app().saveUserData();
 }
 
-void SceneTracing::openOverlay(bool withNext) {
+// The replay starts where the checkpoint says; the next goes on to the level after it, unless none does.
+void SceneTracing::openOverlay(int checkpoint) {
   shell::OverlayParams params;
-  if (withNext) {
-    params.resetFunc = [this] {
-      levelIndex_ = 1;
-      record().lvl = 1;
-      startLevel("horizontal");
-    };
+  const int from = checkpoint > 0 ? replayStart(sequence_, checkpoint) : 1;
+  params.resetFunc = [this, from] {
+    levelIndex_ = placeOf(sequence_, from);
+    record().lvl = levelIndex_;
+    startAt(levelIndex_);
+  };
+  if (checkpoint > 0 && placeOf(sequence_, checkpoint) < levelCount())
     params.nextFunc = [this] { startAt(levelIndex_); };
-  } else {
-    params.resetFunc = [this] { startLevel("horizontal"); };
-  }
   openMidGame(params);
 }
 
 void SceneTracing::clearLevel() {
   LevelState& ls = levelState_;
-  for (auto& [key, h] : pendingTimers_) pf::timers().cancel(h);
-  pendingTimers_.clear();
-  for (auto& [key, h] : pendingAnimations_) pf::transitions().cancel(h);
-  pendingAnimations_.clear();
+  cancelPendingTimers();
   if (ls.clip_bg) ls.clip_bg->removeSelf();
   if (ls.fit_bg) ls.fit_bg->removeSelf();
   ls.clip_bg.reset();

@@ -21,12 +21,13 @@
 
 namespace views {
 
-// The tracing game: fifteen levels in which the child drags a pointer along each stroke with one
-// finger; the finished picture is revealed and zooms out; checkpoints after levels 4, 7 and 10.
+// The tracing game: levels in which the child drags a pointer along each stroke with one finger; the
+// finished picture is revealed and zooms out. Its levels and checkpoints are its sequence in
+// "data/levelSequences.json"; `lvl` stores the place of the current level among them.
 class SceneTracing : public shell::GameScene {
  public:
   static constexpr const char* kName = "views.SceneTracing";
-  static constexpr int kLevelCount = 15;
+  static constexpr const char* kSequenceName = "SceneTracing";
 
   SceneTracing();
 
@@ -62,10 +63,9 @@ class SceneTracing : public shell::GameScene {
   // What scripts and tests read of the running game.
   const LevelState& levelState() const { return levelState_; }
   int levelIndex() const { return levelIndex_; }
+  int levelCount() const;
   bool holding() const { return holding_; }
   double canvasScale() const { return canvasScale_; }
-  const std::map<std::string, pf::TimerHandle>& pendingTimers() const { return pendingTimers_; }
-  const std::map<std::string, pf::TransitionHandle>& pendingAnimations() const { return pendingAnimations_; }
 
  private:
   void loadLevels();
@@ -73,15 +73,18 @@ class SceneTracing : public shell::GameScene {
   void startBreathing();
   void breathe(bool shrink);
   void stopPointerAnimations();
+  void placePointer();
+  void showStroke();
+  void revealPicture();
   void levelEnd();
-  void openOverlay(bool withNext);
+  // The overlay of the checkpoint at step `checkpoint` of the sequence.
+  void openOverlay(int checkpoint);
   void startAt(int index);
-  // A scene timer under its key, owned by the view.
-  void keep(const std::string& key, double ms, std::function<void()> fn);
   pf::Point pointerPosition() const;
 
   double canvasScale_ = 1, strokeRadius_ = 16;
   tracing::LevelTable levels_;
+  std::vector<std::string> sequence_;
   bool levelsLoaded_ = false;
   std::shared_ptr<pf::RectObject> touchRect_;
   std::shared_ptr<pf::ImageObject> background_;
@@ -90,8 +93,6 @@ class SceneTracing : public shell::GameScene {
   int levelIndex_ = 1;
   LevelState levelState_;
   bool holding_ = false;
-  std::map<std::string, pf::TimerHandle> pendingTimers_;
-  std::map<std::string, pf::TransitionHandle> pendingAnimations_;
   std::optional<std::string> voiceItem_;
   pf::ListenerId frameListener_ = 0;
   bool listening_ = false;

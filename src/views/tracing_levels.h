@@ -2,13 +2,11 @@
 // The tracing game's levels and the geometry of their strokes. Header-only and free of the engine, so
 // that the asset generator draws each level's pictures from the very records and curves the app traces.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace views::tracing {
@@ -18,10 +16,6 @@ inline constexpr double kCanvasWidth = 683, kCanvasHeight = 384;
 // Half an ink line's width and the radius of every cap, in design units.
 inline constexpr double kStrokeRadius = 16;
 inline constexpr double kDefaultAlpha = 0.4;
-
-inline constexpr std::array<std::string_view, 15> kLevelSequence{
-    "horizontal",  "vertical", "diagonal", "anchor",    "rightAngles", "rightAnglesDiagonal", "zigZag", "curve",
-    "waves",       "star",     "square",   "rectangle", "triangle",    "circle",              "ellipse"};
 
 struct Vec {
   double x = 0, y = 0;

@@ -154,15 +154,13 @@ std::vector<std::shared_ptr<InkLine>> buildStrokes(TracingLevel& level, pf::Grou
   return lines;
 }
 
-void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& group,
-                 std::map<std::string, pf::TimerHandle>& timers) {
+void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& group) {
   std::weak_ptr<pf::Group> groupRef = std::static_pointer_cast<pf::Group>(group.shared_from_this());
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int i = static_cast<int>(k) + 1;
     std::weak_ptr<InkLine> lineRef = lines[k];
-    const std::string spawnKey = "line_spawn_" + std::to_string(i), drawKey = "line_draw_" + std::to_string(i);
     // The line owns its guide's timers: they end when the level's strokes are removed.
-    timers[spawnKey] = pf::timers().performWithDelay(200 + 800.0 * i, [lineRef, groupRef, drawKey, &timers, i] {
+    pf::timers().performWithDelay(200 + 800.0 * i, [lineRef, groupRef, i] {
       auto line = lineRef.lock();
       auto owner = groupRef.lock();
       if (!line || !owner || line->removed()) return;
@@ -176,7 +174,7 @@ void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& 
       const int n = std::max(1, guideSteps(line->step));
       const double increment = 1.0 / n;
       auto firings = std::make_shared<int>(0);
-      timers[drawKey] = pf::timers().performWithDelay(
+      pf::timers().performWithDelay(
           guidePeriodMs(n),
           [lineRef, firings, n, increment] {
             auto line = lineRef.lock();

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,9 +61,8 @@ std::shared_ptr<pf::CircleObject> makeCap(const InkLine& line, pf::Color colour,
 std::vector<std::shared_ptr<InkLine>> buildStrokes(TracingLevel& level, pf::Group& group, double w, double h,
                                                    double scale, double strokeRadius);
 
-// Starts each guide: its caps 200 + 800 i ms from now, then n + 4 growth steps. The timers go into
-// `timers` under "line_spawn_" i and "line_draw_" i, where the level's clearing finds them.
-void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& group,
-                 std::map<std::string, pf::TimerHandle>& timers);
+// Starts each guide: its caps 200 + 800 i ms from now, then n + 4 growth steps. The line owns the
+// timers: they end when the level's strokes are removed.
+void startGuides(const std::vector<std::shared_ptr<InkLine>>& lines, pf::Group& group);
 
 }  // namespace views::tracing

@@ -14,7 +14,9 @@ TEST(AssetColorPictures, EveryPictureOfTheTableHasItsSize) {
   REQUIRE_RESOURCES();
   IMG_Init(IMG_INIT_PNG);
   auto table = readJson(resources() / "data/colorPictures.json");
-  for (auto colour : views::kColours) {
+  const auto levels = views::ColorLevels::fromJson(readJson(resources() / "data/levelSequences.json"), table);
+  ASSERT_EQ(levels.colours().size(), 9u);
+  for (const auto& colour : levels.colours()) {
     SCOPED_TRACE(std::string(colour));
     const auto& records = table[std::string(colour)];
     ASSERT_EQ(records.size(), 5u);

@@ -167,7 +167,9 @@ TEST(Contrast, EveryColourPictureStandsOutFromTheTileFace) {
   const Sheet tiles(resources() / "gfx/puzzleSheet");
   ASSERT_TRUE(tiles.loaded());
   constexpr double kTileScale = 0.85;  // a single colour's pair, its largest showing
-  for (auto colour : views::kColours)
+  const auto levels = views::ColorLevels::fromJson(readJson(resources() / "data/levelSequences.json"), table);
+  ASSERT_EQ(levels.colours().size(), 9u);
+  for (const auto& colour : levels.colours())
     for (int picture = views::kSplash; picture < views::kGlow; ++picture) {
       const json& r = table[std::string(colour)][picture - 1];
       const Pixels pic(resources() / r["path"].get<std::string>());

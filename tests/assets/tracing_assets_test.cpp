@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "assets/resource_tree.h"
+#include "views/picture_config.h"
+#include "views/picture_steps.h"
 #include "views/tracing_levels.h"
 
 namespace assets_test {
@@ -54,8 +56,12 @@ class TracingAssets : public ::testing::Test {
 TEST_F(TracingAssets, EveryLevelOfTheSequenceHasAWholeRecord) {
   REQUIRE_RESOURCES();
   tr::LevelTable table = levels();
-  EXPECT_EQ(table.size(), tr::kLevelSequence.size());
-  for (auto name : tr::kLevelSequence) EXPECT_TRUE(table.count(name)) << name;
+  auto sequences = views::parseLevelSequences(readJson(resources() / "data/levelSequences.json"));
+  ASSERT_TRUE(sequences && sequences->count("SceneTracing"));
+  const std::vector<std::string> names = views::placeNames(sequences->at("SceneTracing"));
+  EXPECT_EQ(names.size(), 15u);
+  EXPECT_EQ(table.size(), names.size());
+  for (const auto& name : names) EXPECT_TRUE(table.count(name)) << name;
 }
 
 TEST_F(TracingAssets, TheFirstFourLevelsAreAsFixed) {

@@ -67,7 +67,14 @@ class LevelWatch {
  public:
   LevelWatch() {
     for (shell::GameKey k : shell::kGameKeys)
-      if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) sequences_[k] = *seq;
+      if (auto seq = views::loadLevelSequence(shell::gameSceneName(shell::keyName(k)).substr(6))) {
+        // The tracing, letters and numbers games store the place of their step, the colours game its name.
+        if (k == shell::GameKey::tracing || k == shell::GameKey::letters || k == shell::GameKey::numbers)
+          places_[k] = views::placeCount(*seq);
+        else if (k == shell::GameKey::shapes) shapesSteps_ = views::SceneShapes::stepsOf(*seq);
+        else if (k != shell::GameKey::colors) sequences_[k] = *seq;
+      }
+    colorLevels_ = views::ColorLevels::load(views::ColorPictures::load());
   }
   void start() {
     for (shell::GameKey k : shell::kGameKeys) last_[k] = shell::app().progress(k).lvl;
@@ -85,22 +92,22 @@ class LevelWatch {
   }
 
  private:
-  static std::optional<int> place(shell::GameKey k, const std::optional<nlohmann::json>& lvl) {
+  std::optional<int> place(shell::GameKey k, const std::optional<nlohmann::json>& lvl) const {
     if (!lvl || lvl->is_null()) return 1;
     if (k == shell::GameKey::colors) {
       if (!lvl->is_string()) return std::nullopt;
-      return views::colorLevelPosition(lvl->get<std::string>());
+      return colorLevels_.position(lvl->get<std::string>());
     }
     if (!lvl->is_number() || lvl->get<double>() != std::floor(lvl->get<double>())) return std::nullopt;
     return int(lvl->get<double>());
   }
   int length(shell::GameKey k) const {
     switch (k) {
-      case shell::GameKey::colors: return int(views::kColorLevels.size());
-      case shell::GameKey::letters: return views::SceneLetters::kSteps;
-      case shell::GameKey::numbers: return views::numbers::kLast;
-      case shell::GameKey::tracing: return views::SceneTracing::kLevelCount;
-      case shell::GameKey::shapes: return views::SceneShapes::kStepCount;
+      case shell::GameKey::colors: return colorLevels_.count();
+      case shell::GameKey::numbers:
+      case shell::GameKey::letters:
+      case shell::GameKey::tracing: return places_.count(k) ? places_.at(k) : 0;
+      case shell::GameKey::shapes: return int(shapesSteps_.size());
       default: {
         auto it = sequences_.find(k);
         return it == sequences_.end() ? 0 : int(it->second.size());
@@ -109,7 +116,7 @@ class LevelWatch {
   }
   // Whether the step at place p is a level to play rather than one to pass.
   bool playable(shell::GameKey k, int p) const {
-    if (k == shell::GameKey::shapes) return views::SceneShapes::kSteps[size_t(p - 1)].prompt != nullptr;
+    if (k == shell::GameKey::shapes) return !shapesSteps_[size_t(p - 1)].intro;
     auto it = sequences_.find(k);
     if (it == sequences_.end()) return true;
     const std::string& step = it->second[size_t(p - 1)];
@@ -128,6 +135,9 @@ class LevelWatch {
   }
 
   std::map<shell::GameKey, std::vector<std::string>> sequences_;
+  views::ColorLevels colorLevels_;
+  std::map<shell::GameKey, int> places_;
+  std::vector<views::SceneShapes::Step> shapesSteps_;
   std::map<shell::GameKey, std::optional<nlohmann::json>> last_;
   bool watching_ = false;
 };
@@ -210,13 +220,19 @@ void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
       for (int p = 1; p <= n; ++p) places.push_back(p);
     };
     switch (k) {
-      case shell::GameKey::colors:
-        for (const views::ColorLevel& l : views::kColorLevels) places.push_back(std::string(l.name));
+      case shell::GameKey::colors: {
+        const auto levels = views::ColorLevels::load(views::ColorPictures::load());
+        for (const auto& l : levels.names()) places.push_back(l);
         break;
-      case shell::GameKey::letters: upTo(views::SceneLetters::kSteps); break;
-      case shell::GameKey::numbers: upTo(views::numbers::kLast); break;
-      case shell::GameKey::tracing: upTo(views::SceneTracing::kLevelCount); break;
-      case shell::GameKey::shapes: upTo(views::SceneShapes::kStepCount); break;
+      }
+      case shell::GameKey::numbers:
+      case shell::GameKey::letters:
+      case shell::GameKey::tracing:
+        if (auto seq = views::loadLevelSequence(scene.substr(6))) upTo(views::placeCount(*seq));
+        break;
+      case shell::GameKey::shapes:
+        if (auto seq = views::loadLevelSequence(scene.substr(6))) upTo(int(views::SceneShapes::stepsOf(*seq).size()));
+        break;
       default:
         if (auto seq = views::loadLevelSequence(scene.substr(6)))
           for (size_t i = 0; i < seq->size(); ++i)

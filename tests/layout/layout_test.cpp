@@ -191,16 +191,18 @@ void LayoutTest::walkPictureGame(const std::string& game) {
 }
 
 void LayoutTest::walkShapes() {
-  for (int p = 1; p <= views::SceneShapes::kStepCount; ++p) {
-    const auto& step = views::SceneShapes::kSteps[size_t(p - 1)];
+  const auto steps = views::SceneShapes::stepsOf(play::pictureSequence(views::SceneShapes::kSequenceName));
+  ASSERT_EQ(steps.size(), 15u);
+  for (int p = 1; p <= int(steps.size()); ++p) {
+    const auto& step = steps[size_t(p - 1)];
     const std::string where = "shapes " + std::to_string(p) + " " + step.name;
     enterGame(views::SceneShapes::kName, p, shell::GameKey::shapes);
     ASSERT_TRUE(waitForScene(views::SceneShapes::kName)) << where;
     advance(600);
     // The first three blocks open with their shape's intro; a touch dismisses it.
-    const bool intro = !step.prompt || p <= 12;
+    const bool intro = step.intro || p <= 12;
     if (intro) expectLaidOut(where + ", intro");
-    if (!step.prompt) continue;
+    if (step.intro) continue;
     if (intro) tap({contentWidth() / 2, contentHeight() / 2});
     advance(2300);
     expectHomeSize(where);
@@ -264,13 +266,15 @@ void LayoutTest::walkNumbers() {
 }
 
 void LayoutTest::walkColors() {
-  for (const auto& level : views::kColorLevels) {
-    const std::string where = "colors " + std::string(level.name);
-    enterGame(views::SceneColors::kName, std::string(level.name), shell::GameKey::colors);
+  const views::ColorLevels& levels = play::colorLevels();
+  ASSERT_EQ(levels.count(), 15);
+  for (const auto& level : levels.names()) {
+    const std::string where = "colors " + level;
+    enterGame(views::SceneColors::kName, level, shell::GameKey::colors);
     ASSERT_TRUE(waitForScene(views::SceneColors::kName)) << where;
     expectHomeSize(where);
     expectBackgroundCovers(where);
-    if (level.kind == views::ColorLevelKind::SingleColour) {
+    if (levels.kind(level) == views::ColorLevelKind::SingleColour) {
       advance(1000);
       expectLaidOut(where + ", introduction");
       // A touch brings the objects; the pair comes in at 9000 ms.
@@ -284,8 +288,10 @@ void LayoutTest::walkColors() {
 }
 
 void LayoutTest::walkTracing() {
-  for (size_t i = 1; i <= views::tracing::kLevelSequence.size(); ++i) {
-    const std::string where = "tracing " + std::string(views::tracing::kLevelSequence[i - 1]);
+  const std::vector<std::string> levels = play::placesOf("SceneTracing");
+  ASSERT_EQ(levels.size(), 15u);
+  for (size_t i = 1; i <= levels.size(); ++i) {
+    const std::string where = "tracing " + levels[i - 1];
     enterGame("views.SceneTracing", int(i), shell::GameKey::tracing);
     ASSERT_TRUE(waitForScene("views.SceneTracing")) << where;
     advance(500);

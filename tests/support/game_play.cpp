@@ -93,21 +93,23 @@ void playPictureGame(AppFixture& f, const std::string& game, Until until) {
 }
 
 void playShapes(AppFixture& f, Until until) {
-  for (int p = 1; p <= views::SceneShapes::kStepCount; ++p) {
-    const auto& step = views::SceneShapes::kSteps[size_t(p - 1)];
+  const auto steps = views::SceneShapes::stepsOf(play::pictureSequence(views::SceneShapes::kSequenceName));
+  ASSERT_EQ(steps.size(), 15u);
+  for (int p = 1; p <= int(steps.size()); ++p) {
+    const auto& step = steps[size_t(p - 1)];
     SCOPED_TRACE("shapes position " + std::to_string(p) + " " + step.name);
-    if (!step.prompt) {
+    if (step.intro) {
       ASSERT_NO_FATAL_FAILURE(play::passShapesIntro(f, step.name));
       continue;
     }
     ASSERT_NO_FATAL_FAILURE(play::fillPicture(f));
     ASSERT_TRUE(f.find(std::string("picture ") + step.name)) << "the picture did not complete";
     // A block closes with its third picture.
-    if (std::string(step.naming) != "third") {
+    if (!step.endsBlock) {
       f.advance(5100);
       continue;
     }
-    if (p == views::SceneShapes::kStepCount) return expectEndOverlay(f, 6000);
+    if (p == int(steps.size())) return expectEndOverlay(f, 6000);
     ASSERT_TRUE(f.waitFor([&] { return play::overlayUp(f); }, 6000)) << "no overlay";
     if (until == Until::FirstCheckpoint) return;
     ASSERT_NO_FATAL_FAILURE(play::pressNext(f));
@@ -140,7 +142,7 @@ void playNumbers(AppFixture& f, Until until) {
     // Nine numbers, a review after each three; then three random reviews.
     if (n <= 9) {
       ASSERT_NO_FATAL_FAILURE(play::playNumber(f, n));
-      if (!views::numbers::closesBlock(n)) continue;
+      if (n % 3 != 0) continue;
     }
     ASSERT_NO_FATAL_FAILURE(play::playNumbersReview(f));
     if (n == 12) return expectEndOverlay(f, play::kNumbersWaitMs);
@@ -151,13 +153,15 @@ void playNumbers(AppFixture& f, Until until) {
 }
 
 void playColors(AppFixture& f, Until until) {
-  for (const auto& level : views::kColorLevels) {
-    SCOPED_TRACE("colors level " + std::string(level.name));
-    const bool single = level.kind == views::ColorLevelKind::SingleColour;
+  const views::ColorLevels& levels = play::colorLevels();
+  ASSERT_EQ(levels.count(), 15);
+  for (const auto& level : levels.names()) {
+    SCOPED_TRACE("colors level " + level);
+    const bool single = levels.kind(level) == views::ColorLevelKind::SingleColour;
     if (single)
-      ASSERT_TRUE(f.waitFor([&] { return f.isShown(f.find(std::string(level.name) + "Splash.png")); }, 3000));
+      ASSERT_TRUE(f.waitFor([&] { return f.isShown(f.find(level + "Splash.png")); }, 3000));
     ASSERT_NO_FATAL_FAILURE(play::finishColourLevel(f, single));
-    const auto end = views::afterColorLevel(level.name);
+    const auto end = levels.after(level);
     if (!end.checkpoint) continue;
     // After the fanfare and the praise.
     if (!end.hasNext) return expectEndOverlay(f, 8000);
@@ -169,13 +173,15 @@ void playColors(AppFixture& f, Until until) {
 
 void playTracing(AppFixture& f, Until until) {
   const play::TracingFinger finger;
-  for (size_t i = 1; i <= tr::kLevelSequence.size(); ++i) {
-    const std::string level(tr::kLevelSequence[i - 1]);
+  const std::vector<std::string> levels = play::placesOf("SceneTracing");
+  ASSERT_EQ(levels.size(), 15u);
+  for (size_t i = 1; i <= levels.size(); ++i) {
+    const std::string& level = levels[i - 1];
     SCOPED_TRACE("tracing level " + level);
     // The reveal of the level before plays out first.
     ASSERT_TRUE(f.waitFor([&] { return finger.levelShown(f) == level; }, 20000)) << "showing " << finger.levelShown(f);
     ASSERT_NO_FATAL_FAILURE(finger.traceLevel(f, level));
-    if (i == tr::kLevelSequence.size()) return expectEndOverlay(f, 20000);
+    if (i == levels.size()) return expectEndOverlay(f, 20000);
     if (i != 4 && i != 7 && i != 10) continue;
     ASSERT_TRUE(f.waitFor([&] { return play::overlayUp(f) && f.isShown(f.find(kNext)); }, 20000)) << "no checkpoint";
     // The next button grows in first.
@@ -250,6 +256,19 @@ std::vector<std::string> pictureSequence(const std::string& sceneName) {
   std::ifstream in(resources() + "/data/levelSequences.json");
   auto all = views::parseLevelSequences(nlohmann::json::parse(in, nullptr, false));
   return all && all->count(sceneName) ? all->at(sceneName) : std::vector<std::string>{};
+}
+
+std::vector<std::string> placesOf(const std::string& sceneName) {
+  return views::placeNames(pictureSequence(sceneName));
+}
+
+const views::ColorLevels& colorLevels() {
+  static const views::ColorLevels levels = [] {
+    std::ifstream sequences(resources() + "/data/levelSequences.json"), pictures(resources() + "/data/colorPictures.json");
+    return views::ColorLevels::fromJson(nlohmann::json::parse(sequences, nullptr, false),
+                                        nlohmann::json::parse(pictures, nullptr, false));
+  }();
+  return levels;
 }
 
 bool isPictureGame(const std::string& game) {

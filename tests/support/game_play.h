@@ -14,6 +14,7 @@
 #include "pieces/number.h"
 #include "pieces/tree.h"
 #include "support/app_fixture.h"
+#include "views/colors_levels.h"
 #include "views/tracing_levels.h"
 
 namespace apptest {
@@ -50,6 +51,10 @@ pf::Point contentOf(const pf::ObjectPtr& o);
 
 // The picture games (animals, music, vehicles, sports, shapes2) and the shapes game.
 std::vector<std::string> pictureSequence(const std::string& sceneName);
+// A game's steps that are not checkpoints, from the same data: the tracing game's levels in order.
+std::vector<std::string> placesOf(const std::string& sceneName);
+// The colours game's levels, from its sequence and its picture table.
+const views::ColorLevels& colorLevels();
 bool isPictureGame(const std::string& game);
 // Waits until the pieces listen, then drops every piece on the slot it rose from.
 void fillPicture(AppFixture& f);

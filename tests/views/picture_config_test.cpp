@@ -103,9 +103,37 @@ TEST(PictureConfig, TemplatesHaveNoScalesAndOneStartPlacePerSlot) {
 }
 
 TEST(PictureConfig, SequencesAreListsOfStepNames) {
-  EXPECT_TRUE(parseLevelSequences(pf::Json::parse(R"({"SceneA": ["x", "pause"]})")));
-  for (const char* bad : {R"([])", R"({"SceneA": []})", R"({"SceneA": ["x", 3]})", R"({"SceneA": [""]})"})
-    EXPECT_FALSE(parseLevelSequences(pf::Json::parse(bad))) << bad;
+  auto good = parseLevelSequences(
+      pf::Json::parse(R"({"SceneA": ["x", "pause", "y", "pause_previousBlock", "z", "pause_fromStart"], "SceneB": ["w"]})"));
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->at("SceneA").size(), 6u);
+  // Each refusal names what is wrong, so that the console line at load points at the fault.
+  struct Case {
+    const char* data;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"([])", "an object of scenes"},
+      {R"({"SceneA": []})", "\"SceneA\" is not a list of steps"},
+      {R"({"SceneA": "x"})", "\"SceneA\" is not a list of steps"},
+      {R"({"SceneA": ["x", 3]})", "a step that is not a name"},
+      {R"({"SceneA": [""]})", "a step that is not a name"},
+      {R"({"SceneA": ["x", "pause_later"]})", "the unknown checkpoint \"pause_later\""},
+      {R"({"SceneA": ["x", "Pause"]})", nullptr},
+      {R"({"SceneA": ["pause", "x"]})", "a checkpoint that ends no block at step 1"},
+      {R"({"SceneA": ["x", "pause", "pause_fromStart"]})", "a checkpoint that ends no block at step 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    std::string why;
+    auto parsed = parseLevelSequences(pf::Json::parse(c.data), &why);
+    if (!c.says) {
+      EXPECT_TRUE(parsed) << "a step of another name plays as a picture";
+      continue;
+    }
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
 }
 
 class PictureConfigFiles : public ComponentsTest {};

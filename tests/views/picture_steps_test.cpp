@@ -33,6 +33,30 @@ TEST(PictureSteps, ReplayStartsAfterTheCheckpointBeforeTheBlock) {
   }
 }
 
+// A checkpoint says where its replay starts: its block, the block before it, or the first step. The
+// games that store a place count only the steps that are not checkpoints.
+TEST(PictureSteps, CheckpointsReplayWhatTheySayAndPlacesSkipThem) {
+  const std::vector<std::string> seq{"a", "b", "pause", "c", "pause_fromStart", "d", "pause", "e", "pause_previousBlock"};
+  struct Case {
+    int checkpoint, start;
+  };
+  for (Case c : {Case{3, 1}, Case{5, 1}, Case{7, 6}, Case{9, 6}}) {
+    SCOPED_TRACE(c.checkpoint);
+    EXPECT_EQ(views::replayStart(seq, c.checkpoint), c.start);
+  }
+  EXPECT_EQ(views::placeCount(seq), 5);
+  const int steps[] = {1, 2, 4, 6, 8};
+  for (int place = 1; place <= 5; ++place) {
+    EXPECT_EQ(views::stepOfPlace(seq, place), steps[place - 1]) << place;
+    EXPECT_EQ(views::placeOf(seq, steps[place - 1]), place) << place;
+  }
+  EXPECT_EQ(views::stepOfPlace(seq, 0), 0);
+  EXPECT_EQ(views::stepOfPlace(seq, 6), 0);
+  EXPECT_EQ(views::placeNames(seq), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(views::checkpointReplay("pause_fromStart"), views::Replay::FromStart);
+  EXPECT_FALSE(views::checkpointReplay("pause_later"));
+}
+
 TEST(PictureSteps, StepNamesSayWhatTheStepIs) {
   struct Case {
     const char* step;

@@ -21,8 +21,10 @@ class ShapesGameTest : public PictureGameTest {
 TEST_F(ShapesGameTest, AChildPlaysTheWholeGameFromTheMenu) {
   start();
   openGame("shapes");
-  for (int p = 1; p <= views::SceneShapes::kStepCount; ++p) {
-    std::string name = views::SceneShapes::kSteps[size_t(p - 1)].name;
+  const auto steps = views::SceneShapes::stepsOf(apptest::play::pictureSequence(views::SceneShapes::kSequenceName));
+  ASSERT_EQ(steps.size(), 15u);
+  for (int p = 1; p <= 15; ++p) {
+    std::string name = steps[size_t(p - 1)].name;
     SCOPED_TRACE("position " + std::to_string(p) + " " + name);
     if (p == 1 || p == 5 || p == 9) {
       ASSERT_NO_FATAL_FAILURE(passIntro(name));

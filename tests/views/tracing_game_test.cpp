@@ -66,8 +66,10 @@ class TracingGame : public apptest::AppFixture {
 TEST_F(TracingGame, AChildTracesAllFifteenLevelsFromAFreshStart) {
   startOn("iphone5");  // 1136 x 640 pixels
   openGame("tracing");
+  const std::vector<std::string> sequence = apptest::play::placesOf("SceneTracing");
+  ASSERT_EQ(sequence.size(), 15u);
   for (int i = 1; i <= 15; ++i) {
-    const std::string level(tr::kLevelSequence[i - 1]);
+    const std::string& level = sequence[size_t(i - 1)];
     SCOPED_TRACE(level);
     ASSERT_TRUE(waitFor([&] { return levelShown() == level; }, 3000)) << "showing " << levelShown();
     traceLevel(level);
@@ -306,7 +308,7 @@ TEST_F(TracingGame, ReplayAtACheckpointStartsTheGameOver) {
 // A stored place the game never writes starts it at its first level, and the next save stores that.
 TEST_F(TracingGame, AStoredPlaceOutsideTheGameStartsAtTheFirstLevel) {
   const json places[] = {0, 16, -1, 2.5, "3", true, json::array(), json::object()};
-  const std::string first(tr::kLevelSequence[0]);
+  const std::string first = apptest::play::placesOf("SceneTracing").at(0);
   for (const json& lvl : places) {
     SCOPED_TRACE(lvl.dump());
     startOn("desktop", lvl);

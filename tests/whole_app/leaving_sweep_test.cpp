@@ -13,14 +13,12 @@
 #include "platform/engine.h"
 #include "shell/sound/theme_channel.h"
 #include "support/game_play.h"
-#include "views/tracing_levels.h"
 
 namespace {
 
 using apptest::AppFixture;
 using nlohmann::json;
 namespace play = apptest::play;
-namespace tr = views::tracing;
 
 constexpr double kStepMs = 10;
 
@@ -82,8 +80,8 @@ const play::TracingFinger& finger() {
 }
 
 std::vector<Row> rows() {
-  const std::string firstTrace(tr::kLevelSequence[0]), secondTrace(tr::kLevelSequence[1]);
-  const std::string fourthTrace(tr::kLevelSequence[3]);
+  // Read when a case runs: the rows are made before the resources are known.
+  auto trace = [](size_t place) { return play::placesOf("SceneTracing").at(place - 1); };
   struct Game {
     std::string game;
     std::function<void(AppFixture&)> fresh;
@@ -131,14 +129,14 @@ std::vector<Row> rows() {
       {"tracing",
        [=](AppFixture& f) {
          ASSERT_NO_FATAL_FAILURE(waitForGame(f, "views.SceneTracing"));
-         ASSERT_NO_FATAL_FAILURE(finger().traceLevel(f, firstTrace));
-         ASSERT_TRUE(f.waitFor([&] { return finger().levelShown(f) == secondTrace; }, 20000));
+         ASSERT_NO_FATAL_FAILURE(finger().traceLevel(f, trace(1)));
+         ASSERT_TRUE(f.waitFor([&] { return finger().levelShown(f) == trace(2); }, 20000));
          f.advance(1000);
        },
        4,
        [=](AppFixture& f) {
          ASSERT_NO_FATAL_FAILURE(waitForGame(f, "views.SceneTracing"));
-         ASSERT_NO_FATAL_FAILURE(finger().traceLevel(f, fourthTrace));
+         ASSERT_NO_FATAL_FAILURE(finger().traceLevel(f, trace(4)));
          ASSERT_TRUE(f.waitFor([&] { return play::overlayUp(f) && f.isShown(f.find("ButtonBuy:next.png")); }, 20000));
          f.advance(400);
          ASSERT_NO_FATAL_FAILURE(play::pressNext(f));

@@ -3,11 +3,31 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/json.h"
+
 namespace shell {
 inline namespace sound {
 
-const std::vector<std::string> kColourKeys{"yellow", "blue", "red", "orange", "green",
-                                           "purple", "brown", "black", "white"};
+namespace {
+// The clips by key, from "data/soundClips.json", built in: the sound groups ask for them by key.
+constexpr const char* kSoundClips =
+#include "shell/sound_clips.inc"
+    ;
+
+// The colours' file stems, in the games' order; a colour's key is its stem in lower case.
+const char* const kColourStems[] = {"Yellow", "Blue", "Red", "Orange", "Green", "Purple", "Brown", "Black", "White"};
+
+std::string lowerCase(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+}  // namespace
+
+const std::vector<std::string> kColourKeys = [] {
+  std::vector<std::string> out;
+  for (const char* stem : kColourStems) out.push_back(lowerCase(stem));
+  return out;
+}();
 
 const std::vector<std::string> kLetterKeys = [] {
   std::vector<std::string> out;
@@ -15,50 +35,8 @@ const std::vector<std::string> kLetterKeys = [] {
   return out;
 }();
 
-const std::vector<std::string> kTracingItems{"horizontal", "vertical", "diagonal", "anchor", "rightAngles",
-                                             "rightAnglesDiagonal", "zigZag", "curve", "waves", "star",
-                                             "square", "rectangle", "triangle", "circle", "ellipse"};
-
 namespace {
 
-const char* const kSingles[][2] = {
-    {"beep", "audio/common/PuzzlePositive.mp3"},
-    {"notThisOne", "audio/common/matchingnotthisone.mp3"},
-    {"tryAgain", "audio/common/matchingtryagain.mp3"},
-    {"fanfare", "audio/common/PuzzleDone.mp3"},
-    {"tracingPositive", "audio/common/TracingPositive.mp3"},
-    {"puzzleMatch", "audio/common/Puzzle_Match.mp3"},
-    {"circle", "audio/shapes/Circle1.mp3"},
-    {"sunny", "audio/shapes/Circle2.mp3"},
-    {"bicycle", "audio/shapes/Circle3.mp3"},
-    {"sunflower", "audio/shapes/Circle4.mp3"},
-    {"circleGo", "audio/shapes/Circle5.mp3"},
-    {"circlesGo", "audio/shapes/Circle6.mp3"},
-    {"triangle", "audio/shapes/Triangle1.mp3"},
-    {"mountain", "audio/shapes/Triangle2.mp3"},
-    {"pumpkin", "audio/shapes/Triangle3.mp3"},
-    {"crown", "audio/shapes/Triangle4.mp3"},
-    {"triangleGo", "audio/shapes/Triangle5.mp3"},
-    {"trianglesGo", "audio/shapes/Triangle6.mp3"},
-    {"square", "audio/shapes/Square1.mp3"},
-    {"bread", "audio/shapes/Square2.mp3"},
-    {"house", "audio/shapes/Square3.mp3"},
-    {"schoolBus", "audio/shapes/Square4.mp3"},
-    {"squareGo", "audio/shapes/Square5.mp3"},
-    {"squaresGo", "audio/shapes/Square6.mp3"},
-    {"icecream", "audio/shapes/Mix2.mp3"},
-    {"snowman", "audio/shapes/Mix3.mp3"},
-    {"car", "audio/shapes/Mix4.mp3"},
-    {"shapeGo", "audio/shapes/Mix5.mp3"},
-    {"shapesGo", "audio/shapes/Mix6.mp3"},
-    {"matchColors", "audio/colors/Matchthecolors.mp3"},
-    {"splash", "audio/colors/Splash.mp3"},
-    {"matchNumbToPict", "audio/numbers/123match1.mp3"},
-    {"matchPict", "audio/numbers/123match2.mp3"},
-    {"matchLetterToPict", "audio/letters/lettermatch.mp3"},
-    {"keepgoing", "audio/tracing/Tracingkeepgoing.mp3"},
-    {"dontstop", "audio/tracing/Tracingdontstop.mp3"},
-};
 
 // Tracing item, then the file stem of its two lines ("HorizLines" gives HorizLines1.mp3 and HorizLines2.mp3).
 const char* const kTracingFiles[][2] = {
@@ -112,18 +90,16 @@ std::map<std::string, std::string> pictureTable(const std::string& folder, const
 
 SoundCatalogue build() {
   SoundCatalogue c;
-  c.theme = "audio/common/Music.mp3";
-  for (const auto& [key, path] : kSingles) c.singles[key] = path;
+  const pf::Json clips = pf::Json::parse(kSoundClips);
+  c.theme = clips.at("theme").get<std::string>();
+  for (const auto& [key, path] : clips.at("clips").items()) c.singles[key] = path.get<std::string>();
   for (int i = 1; i <= 9; ++i) c.singles["praise" + std::to_string(i)] = "audio/common/Praise" + std::to_string(i) + ".mp3";
   for (const auto& [item, stem] : kTracingFiles)
     for (int v = 1; v <= 2; ++v) c.singles[item + std::to_string(v)] = file("tracing", stem + std::to_string(v));
 
   // The families come after the single clips, so that they win over a single clip of the same key.
-  for (const char* name : {"Yellow", "Blue", "Red", "Orange", "Green", "Purple", "Brown", "Black", "White"}) {
-    std::string key = name;
-    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    for (int v = 1; v <= 4; ++v) c.families[key].push_back(file("colors", name + std::to_string(v)));
-  }
+  for (const char* stem : kColourStems)
+    for (int v = 1; v <= 4; ++v) c.families[lowerCase(stem)].push_back(file("colors", stem + std::to_string(v)));
   const char* numberNames[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
   for (int n = 1; n <= 9; ++n)
     for (int v = 1; v <= 3; ++v)

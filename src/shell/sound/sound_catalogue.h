@@ -29,10 +29,9 @@ struct SoundCatalogue {
 // Built on first use and never changed afterwards.
 const SoundCatalogue& soundPaths();
 
-// The items of the families and of the tracing game, in the games' order.
+// The items of the families, in the games' order.
 extern const std::vector<std::string> kColourKeys;      // "yellow" .. "white"
 extern const std::vector<std::string> kLetterKeys;      // "a" .. "z"
-extern const std::vector<std::string> kTracingItems;    // "horizontal" .. "ellipse"
 
 }  // namespace sound
 }  // namespace shell

@@ -5,29 +5,26 @@
 #include <set>
 
 #include "platform/headless/sound_length.h"
+#include "assets/resource_tree.h"
 #include "shell/sound/sound_catalogue.h"
+#include "support/game_play.h"
 
 namespace {
 
 using shell::soundPaths;
 
+// The clips come from one table, "data/soundClips.json": each of its files is in the generated tree.
 TEST(SoundCatalogue, SingleClipsHaveTheirListedFiles) {
-  const std::pair<const char*, const char*> listed[] = {
-      {"beep", "audio/common/PuzzlePositive.mp3"},         {"notThisOne", "audio/common/matchingnotthisone.mp3"},
-      {"tryAgain", "audio/common/matchingtryagain.mp3"},    {"praise1", "audio/common/Praise1.mp3"},
-      {"praise9", "audio/common/Praise9.mp3"},              {"fanfare", "audio/common/PuzzleDone.mp3"},
-      {"tracingPositive", "audio/common/TracingPositive.mp3"}, {"puzzleMatch", "audio/common/Puzzle_Match.mp3"},
-      {"circle", "audio/shapes/Circle1.mp3"},               {"circlesGo", "audio/shapes/Circle6.mp3"},
-      {"crown", "audio/shapes/Triangle4.mp3"},              {"schoolBus", "audio/shapes/Square4.mp3"},
-      {"icecream", "audio/shapes/Mix2.mp3"},                {"shapesGo", "audio/shapes/Mix6.mp3"},
-      {"matchColors", "audio/colors/Matchthecolors.mp3"},   {"splash", "audio/colors/Splash.mp3"},
-      {"matchNumbToPict", "audio/numbers/123match1.mp3"},   {"matchPict", "audio/numbers/123match2.mp3"},
-      {"matchLetterToPict", "audio/letters/lettermatch.mp3"}, {"keepgoing", "audio/tracing/Tracingkeepgoing.mp3"},
-      {"dontstop", "audio/tracing/Tracingdontstop.mp3"},    {"horizontal1", "audio/tracing/HorizLines1.mp3"},
-      {"horizontal2", "audio/tracing/HorizLines2.mp3"},     {"diagonal2", "audio/tracing/Diagonal2.mp3"},
-      {"rightAnglesDiagonal2", "audio/tracing/DiagonalAngles2.mp3"},
-  };
-  for (const auto& [key, file] : listed) EXPECT_EQ(soundPaths().single(key).value_or("(none)"), file) << key;
+  REQUIRE_RESOURCES();
+  const auto table = assets_test::readJson(assets_test::resources() / "data/soundClips.json");
+  ASSERT_EQ(table.at("clips").size(), 36u);
+  for (const auto& [key, file] : table.at("clips").items())
+    EXPECT_EQ(soundPaths().single(key).value_or("(none)"), file) << key;
+  EXPECT_EQ(soundPaths().theme, table.at("theme"));
+  // Those of the table, the praise and the tracing lines: each a file the generator made.
+  for (const auto& [key, file] : soundPaths().singles)
+    EXPECT_TRUE(std::filesystem::is_regular_file(assets_test::resources() / file)) << key << ": " << file;
+  EXPECT_TRUE(std::filesystem::is_regular_file(assets_test::resources() / soundPaths().theme));
   for (const char* key : {"circle", "sunny", "bicycle", "sunflower", "circleGo", "triangle", "mountain", "pumpkin",
                           "triangleGo", "trianglesGo", "square", "bread", "house", "squareGo", "squaresGo",
                           "snowman", "car", "shapeGo"})
@@ -59,10 +56,22 @@ TEST(SoundCatalogue, FamiliesRunOverTheirWholeRange) {
   EXPECT_EQ(c.families.size(), 26u + 9u + 9u);
 }
 
+// The colours the game plays, from its data, in its order, each with its four lines.
+TEST(SoundCatalogue, EveryColourOfTheGameHasItsLines) {
+  REQUIRE_RESOURCES();
+  const auto& colours = apptest::play::colorLevels().colours();
+  ASSERT_EQ(colours.size(), 9u);
+  EXPECT_EQ(colours, shell::kColourKeys);
+  for (const auto& colour : colours) EXPECT_TRUE(soundPaths().variant(colour, 4)) << colour;
+}
+
+// Every level of the tracing game's data.
 TEST(SoundCatalogue, EveryTracingItemHasItsTwoLines) {
-  ASSERT_EQ(shell::kTracingItems.size(), 15u);
+  REQUIRE_RESOURCES();
+  const std::vector<std::string> levels = apptest::play::placesOf("SceneTracing");
+  ASSERT_EQ(levels.size(), 15u);
   std::set<std::string> files;
-  for (const auto& item : shell::kTracingItems)
+  for (const auto& item : levels)
     for (int v = 1; v <= 2; ++v) {
       auto p = soundPaths().single(item + std::to_string(v));
       ASSERT_TRUE(p) << item << v;

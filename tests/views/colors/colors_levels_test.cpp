@@ -5,11 +5,21 @@
 #include <set>
 
 #include "pieces/tile_rows.h"
+#include "assets/resource_tree.h"
 
 namespace views {
 namespace {
 
+// The game's levels as the data gives them.
+ColorLevels dataLevels() {
+  return ColorLevels::fromJson(assets_test::readJson(assets_test::resources() / "data/levelSequences.json"),
+                               assets_test::readJson(assets_test::resources() / "data/colorPictures.json"));
+}
+
 TEST(ColorLevels, EachFinishedLevelLeadsToItsFollower) {
+  REQUIRE_RESOURCES();
+  const ColorLevels levels = dataLevels();
+  ASSERT_EQ(levels.count(), 15);
   struct Case {
     const char* finished;
     const char* next;
@@ -30,7 +40,7 @@ TEST(ColorLevels, EachFinishedLevelLeadsToItsFollower) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.finished);
-    auto end = afterColorLevel(c.finished);
+    auto end = levels.after(c.finished);
     EXPECT_EQ(end.next, c.next);
     EXPECT_EQ(end.checkpoint, c.checkpoint);
     EXPECT_EQ(end.hasNext, c.hasNext);
@@ -41,6 +51,8 @@ TEST(ColorLevels, EachFinishedLevelLeadsToItsFollower) {
 }
 
 TEST(ColorLevels, NamesOutsideTheTablePlayAsARandomLevel) {
+  REQUIRE_RESOURCES();
+  const ColorLevels levels = dataLevels();
   struct Case {
     const char* name;
     ColorLevelKind kind;
@@ -51,8 +63,8 @@ TEST(ColorLevels, NamesOutsideTheTablePlayAsARandomLevel) {
                         {"random", ColorLevelKind::Random, 13},      {"", ColorLevelKind::Random, 13},
                         {"Yellow", ColorLevelKind::Random, 13}};
   for (const auto& c : cases) {
-    EXPECT_EQ(colorLevelKind(c.name), c.kind) << c.name;
-    EXPECT_EQ(colorLevelPosition(c.name), c.position) << c.name;
+    EXPECT_EQ(levels.kind(c.name), c.kind) << c.name;
+    EXPECT_EQ(levels.position(c.name), c.position) << c.name;
   }
 }
 
@@ -76,15 +88,18 @@ TEST(ColorLevels, DrawnSizesDependOnColourPictureAndPlace) {
 }
 
 TEST(ColorLevels, RandomPairsNeverRepeatAColourOrAPictureWithinAPair) {
+  REQUIRE_RESOURCES();
+  const ColorLevels levels = dataLevels();
+  ASSERT_EQ(levels.colours().size(), 9u);
   std::set<std::string> coloursSeen;
   std::set<int> picturesSeen;
   for (uint32_t seed = 1; seed <= 400; ++seed) {
     pf::Random random;
     random.seed(seed);
-    auto pairs = drawRandomPairs(random);
+    auto pairs = drawRandomPairs(random, levels.colours());
     std::set<std::string> colours;
     for (const auto& p : pairs) {
-      EXPECT_TRUE(isColour(p.colour)) << p.colour;
+      EXPECT_TRUE(levels.isColour(p.colour)) << p.colour;
       colours.insert(p.colour);
       coloursSeen.insert(p.colour);
       EXPECT_NE(p.left, p.right) << "seed " << seed;
@@ -123,10 +138,15 @@ TEST(ColorLevels, TriplePlacesAreShuffledRowsWithSmallInsets) {
 // The draws come in one order: colours, then each pair's pictures, then the rows, then the insets pair
 // by pair, so a seeded run always lays out the same level.
 TEST(ColorLevels, ARandomLevelDrawsInItsOrder) {
+  REQUIRE_RESOURCES();
+  const std::vector<std::string> colours = dataLevels().colours();
+  EXPECT_EQ(colours, (std::vector<std::string>{"yellow", "blue", "red", "orange", "green", "purple", "brown", "black",
+                                               "white"}))
+      << "the colours in the order they are played";
   pf::Random a, b;
   a.seed(77);
   b.seed(77);
-  auto pairs = drawRandomPairs(a);
+  auto pairs = drawRandomPairs(a, colours);
   auto places = *pieces::layTileRows({.width = 568, .height = 320}, a);
 
   auto other = [&b](int n, std::initializer_list<int> taken) {
@@ -135,9 +155,9 @@ TEST(ColorLevels, ARandomLevelDrawsInItsOrder) {
     return v;
   };
   int c1 = b.range(1, 9), c2 = other(9, {c1}), c3 = other(9, {c1, c2});
-  EXPECT_EQ(pairs[0].colour, kColours[size_t(c1 - 1)]);
-  EXPECT_EQ(pairs[1].colour, kColours[size_t(c2 - 1)]);
-  EXPECT_EQ(pairs[2].colour, kColours[size_t(c3 - 1)]);
+  EXPECT_EQ(pairs[0].colour, colours[size_t(c1 - 1)]);
+  EXPECT_EQ(pairs[1].colour, colours[size_t(c2 - 1)]);
+  EXPECT_EQ(pairs[2].colour, colours[size_t(c3 - 1)]);
   for (const auto& p : pairs) {
     int l = b.range(1, 4);
     EXPECT_EQ(p.left, l);

@@ -36,7 +36,7 @@ TEST_F(ColorsLeaving, ResumesAtTheLevelInPlayOrTheNextOneOnceFinished) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " " + std::to_string(int(c.moment)) + " " + std::to_string(int(c.way)));
     enterAt(c.level);
-    const bool single = views::colorLevelKind(c.level) == views::ColorLevelKind::SingleColour;
+    const bool single = apptest::play::colorLevels().kind(c.level) == views::ColorLevelKind::SingleColour;
     switch (c.moment) {
       case Moment::Introduction:
         advance(1000);
@@ -84,7 +84,7 @@ TEST_F(ColorsLeaving, ResumesAtTheLevelInPlayOrTheNextOneOnceFinished) {
     EXPECT_TRUE(left.empty()) << left.front();
 
     openGame("colors");
-    if (views::colorLevelKind(c.stored) == views::ColorLevelKind::SingleColour) {
+    if (apptest::play::colorLevels().kind(c.stored) == views::ColorLevelKind::SingleColour) {
       advance(300);
       EXPECT_TRUE(isShown(find(std::string(c.stored) + "Splash.png")));
     } else {
@@ -107,7 +107,7 @@ TEST_F(ColorsLeaving, CompletedOnlyGrows) {
     nlohmann::json record = {{"dataVersion", "2.0"}, {"isSound", true}, {"isLector", true}, {"isMusic", true}, {"isAds", true}};
     if (!c.stored.is_null()) record["colorsCompleted"] = c.stored;
     enterAt(c.level, record);
-    finishLevel(views::colorLevelKind(c.level) == views::ColorLevelKind::SingleColour);
+    finishLevel(apptest::play::colorLevels().kind(c.level) == views::ColorLevelKind::SingleColour);
     if (HasFatalFailure()) return;
     EXPECT_NEAR(storedCompleted(), c.after, 1e-6);
   }

@@ -16,7 +16,7 @@ class ColorsEntry : public ColorsTest {
   std::map<std::string, std::pair<std::string, int>> pictureOwners() {
     std::map<std::string, std::pair<std::string, int>> owners;
     auto table = views::ColorPictures::load();
-    for (auto colour : views::kColours)
+    for (const auto& colour : apptest::play::colorLevels().colours())
       for (int n = 1; n <= 5; ++n)
         if (auto p = table.find(colour, n)) owners[p->path.substr(p->path.rfind('/') + 1)] = {std::string(colour), n};
     return owners;
@@ -33,7 +33,7 @@ TEST_F(ColorsEntry, EachStoredPlaceStartsItsLevel) {
       {"bbw", {"tile blackboard blackDog", "tile browncoconut brownDog", "tile snowflake whiteDog"}},
   };
   std::vector<nlohmann::json> places;
-  for (const auto& l : views::kColorLevels) places.push_back(std::string(l.name));
+  for (const auto& l : apptest::play::colorLevels().names()) places.push_back(l);
   places.push_back("purpel");
   places.push_back(7);
   for (const auto& lvl : places) {
@@ -41,7 +41,7 @@ TEST_F(ColorsEntry, EachStoredPlaceStartsItsLevel) {
     enterAt(lvl);
     const double entered = host().now();
     const std::string name = lvl.is_string() ? lvl.get<std::string>() : "";
-    if (views::isColour(name)) {
+    if (apptest::play::colorLevels().isColour(name)) {
       advance(300);
       EXPECT_TRUE(isShown(find(name + "Splash.png")));
       EXPECT_TRUE(isShown(find(name + "Splash_glow.png")));

@@ -13,17 +13,19 @@ class ColorsScriptedChild : public ColorsTest {};
 TEST_F(ColorsScriptedChild, PlaysAllFifteenLevelsFromAFreshStart) {
   start({.device = "iphone5"});
   openGame("colors");
-  for (size_t i = 0; i < views::kColorLevels.size(); ++i) {
-    const auto& level = views::kColorLevels[i];
-    SCOPED_TRACE(std::string(level.name));
+  const views::ColorLevels& levels = apptest::play::colorLevels();
+  ASSERT_EQ(levels.count(), 15);
+  for (size_t i = 0; i < levels.names().size(); ++i) {
+    const std::string& level = levels.names()[i];
+    SCOPED_TRACE(level);
     double begin = host().now();
-    const bool single = level.kind == views::ColorLevelKind::SingleColour;
-    if (single) ASSERT_TRUE(waitFor([&] { return isShown(find(std::string(level.name) + "Splash.png")); }, 3000));
+    const bool single = levels.kind(level) == views::ColorLevelKind::SingleColour;
+    if (single) ASSERT_TRUE(waitFor([&] { return isShown(find(level + "Splash.png")); }, 3000));
     finishLevel(single);
     if (HasFatalFailure()) return;
     const double joined = host().now();  // the last join ended 100 ms ago
 
-    auto end = views::afterColorLevel(level.name);
+    auto end = levels.after(level);
     EXPECT_EQ(storedProgress("colors")["lvl"], end.next);
     EXPECT_NEAR(storedCompleted(), (i + 1) * 100.0 / 15, 1e-6);
     advance(3200);

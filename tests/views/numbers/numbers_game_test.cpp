@@ -24,8 +24,9 @@ TEST_F(NumbersGameTest, AChildPlaysTheWholeSequenceAndEachStepIsStored) {
     SCOPED_TRACE("number " + std::to_string(n));
     playNumber(n);
     if (HasFatalFailure()) return;
-    expectStored(*this, views::numbers::closesBlock(n) ? n : n + 1, n / 12.0 * 100, "after the tree");
-    if (!views::numbers::closesBlock(n)) continue;
+    const bool closesBlock = n % 3 == 0;
+    expectStored(*this, closesBlock ? n : n + 1, n / 12.0 * 100, "after the tree");
+    if (!closesBlock) continue;
     // The review shows the block's three numbers in both of its matches.
     std::multiset<std::string> numerals, apples;
     playReview(&numerals, &apples);
