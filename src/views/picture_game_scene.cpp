@@ -374,17 +374,15 @@ void PictureGameScene::touchToHear() {
   });
 }
 
+// From its resting 0.75 up to 0.8 easing out, then between 0.73 and 0.8.
 void PictureGameScene::pulse() {
   if (!picture_) return;
-  bool grow = picture_->xScale < 0.77 * s_;
-  pf::TweenOptions half;
-  half.time = kPulseHalfMs;
-  half.easing = grow ? pf::Easing::OutQuad : pf::Easing::InQuad;
-  unsigned token = flow_;
-  half.onComplete = [this, token] {
-    if (token == flow_) pulse();
-  };
-  pulse_ = pf::transitions().to(picture_, pf::Props().scale((grow ? 0.8 : 0.73) * s_), half);
+  pulse_ = pf::transitions().to(picture_, pf::Props().scale(0.8 * s_),
+                                {.time = kPulseHalfMs,
+                                 .easing = pf::Easing::OutQuad,
+                                 .repeat = pf::kForever,
+                                 .yoyo = true,
+                                 .repeatFrom = pf::Props().scale(0.73 * s_)});
 }
 
 void PictureGameScene::stopPulse() {

@@ -317,15 +317,14 @@ void SceneShapes::showShapeIntro(const std::string& kind) {
   introListener_ = pf::input().addScreenListener([this](const pf::TouchEvent& e) { return onIntroTouch(e); });
 }
 
+// Both between 0.95 and 1.05 from their full size, the glow growing as the shape shrinks.
 void SceneShapes::pulseIntro() {
   if (!introGlow_ || !introShape_) return;
-  bool shrinkShape = introShape_->xScale >= 1;
-  pf::TweenOptions half;
-  half.time = kPulseHalfMs;
-  half.easing = shrinkShape ? pf::Easing::InQuad : pf::Easing::OutQuad;
-  pf::transitions().to(introGlow_, pf::Props().scale(shrinkShape ? 1.05 : 0.95), half);
-  half.onComplete = [this] { pulseIntro(); };
-  pf::transitions().to(introShape_, pf::Props().scale(shrinkShape ? 0.95 : 1.05), half);
+  pf::TweenOptions half{.time = kPulseHalfMs, .easing = pf::Easing::InQuad, .repeat = pf::kForever, .yoyo = true};
+  half.repeatFrom = pf::Props().scale(0.95);
+  pf::transitions().to(introGlow_, pf::Props().scale(1.05), half);
+  half.repeatFrom = pf::Props().scale(1.05);
+  pf::transitions().to(introShape_, pf::Props().scale(0.95), half);
 }
 
 bool SceneShapes::onIntroTouch(const pf::TouchEvent& e) {

@@ -33,14 +33,15 @@ void SceneShapes2::showShapeIntro(const std::string& shape) {
   cardListener_ = pf::input().addScreenListener([this](const pf::TouchEvent& e) { return onCardTouch(e); });
 }
 
+// From its full size down to kPulseDown easing in, then between kPulseDown and kPulseUp.
 void SceneShapes2::pulse() {
   if (!card_) return;
-  bool grow = card_->xScale < 1;
-  pf::TweenOptions half;
-  half.time = kPulseHalfMs;
-  half.easing = grow ? pf::Easing::OutQuad : pf::Easing::InQuad;
-  half.onComplete = [this] { pulse(); };
-  pulse_ = pf::transitions().to(card_, pf::Props().scale(grow ? kPulseUp : kPulseDown), half);
+  pulse_ = pf::transitions().to(card_, pf::Props().scale(kPulseDown),
+                                {.time = kPulseHalfMs,
+                                 .easing = pf::Easing::InQuad,
+                                 .repeat = pf::kForever,
+                                 .yoyo = true,
+                                 .repeatFrom = pf::Props().scale(kPulseUp)});
 }
 
 bool SceneShapes2::onCardTouch(const pf::TouchEvent& e) {
