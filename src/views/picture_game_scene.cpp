@@ -75,6 +75,7 @@ PictureMember shapes2Member() {
 }
 
 PictureGameScene::PictureGameScene(PictureMember member) : GameScene(member.key), member_(std::move(member)) {
+  appearMs = kPictureFadeMs;
   loadData();
 }
 
@@ -300,9 +301,7 @@ void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
   for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
-  pf::TweenOptions fade;
-  fade.time = 500;
-  pf::transitions().to(picture_, pf::Props().alpha(1), fade);
+  appear(picture_, 0);
   board_->setPosition(board.x, board.y);
 }
 

@@ -33,7 +33,10 @@ shell::SoundModule& sound() { return shell::loadSoundModule(); }
 
 }  // namespace
 
-SceneNumbers::SceneNumbers() : shell::GameScene(shell::GameKey::numbers) { bannerOnOverlayClosed = true; }
+SceneNumbers::SceneNumbers() : shell::GameScene(shell::GameKey::numbers) {
+  bannerOnOverlayClosed = true;
+  appearMs = kAppearMs;
+}
 
 void SceneNumbers::onCreate() {
   sheets_ = std::make_unique<Sheets>(Sheets{pieces::NumberSheetPair::load(), shell::SheetPair::load("gfx.puzzleSheet")});
@@ -67,8 +70,6 @@ void SceneNumbers::onExit() {
 
 void SceneNumbers::onDidExit() {
   shell::GameScene::onDidExit();
-  for (pf::TransitionHandle h : fadeIns_) pf::transitions().cancel(h);
-  fadeIns_.clear();
   if (presentation_) {
     pf::timers().cancel(presentation_->timer);
     presentation_->remove();
@@ -96,7 +97,6 @@ void SceneNumbers::onDestroy() {
 
 void SceneNumbers::startNumber(int n) {
   current_ = n;
-  fadeIns_.clear();
   makePresentation();
   std::weak_ptr<pieces::Number> p = presentation_;
   presentation_->timer = later(kStartAfterMs, [p] {
@@ -128,7 +128,9 @@ void SceneNumbers::presentationDone() {
   tile->alpha = 0;
   view()->insert(tile);
   tiles_.push_back(tile);
-  for (const pf::ObjectPtr& o : {pf::ObjectPtr(left), pf::ObjectPtr(right), pf::ObjectPtr(tile)}) appear(o, kPairShowAtMs);
+  // A shadow shares its fade with its tile, whose grab stops it where it is.
+  for (const auto& s : {left, right}) s->transition = appear(s, kPairShowAtMs);
+  tile->transition = appear(tile, kPairShowAtMs);
   std::weak_ptr<pieces::MatchingTile> t = tile;
   later(kPairShowAtMs, [t] {
     if (auto tile = t.lock()) tile->activateTrans();
@@ -182,7 +184,6 @@ void SceneNumbers::startReview() {
 }
 
 void SceneNumbers::startRandomReview() {
-  fadeIns_.clear();
   startMatch(Match::Numerals, std::nullopt);
 }
 
@@ -216,9 +217,9 @@ void SceneNumbers::startMatch(Match kind, std::optional<std::array<int, 3>> revi
     tiles_.push_back(tile);
     made.push_back(tile);
   }
-  for (const auto& s : shadows) appear(s, kMatchShowAtMs);
+  for (const auto& s : shadows) s->transition = appear(s, kMatchShowAtMs);
   for (const auto& t : made) {
-    appear(t, kMatchShowAtMs);
+    t->transition = appear(t, kMatchShowAtMs);
     std::weak_ptr<pieces::MatchingTile> w = t;
     later(kMatchShowAtMs, [w] {
       if (auto tile = w.lock()) tile->activate();
@@ -270,14 +271,6 @@ void SceneNumbers::raiseCompleted(int n) {
 void SceneNumbers::storePlace() {
   record().lvl = current_;
   shell::app().saveUserData();
-}
-
-void SceneNumbers::appear(const pf::ObjectPtr& obj, double delayMs) {
-  pf::TransitionHandle h = pf::transitions().to(obj, pf::Props().alpha(1), {kAppearMs, delayMs, pf::Easing::Linear, {}});
-  fadeIns_.push_back(h);
-  // A shadow shares its fade with its tile, whose grab stops it where it is.
-  if (auto shadow = std::dynamic_pointer_cast<pieces::TileShadow>(obj)) shadow->transition = h;
-  else if (auto tile = std::dynamic_pointer_cast<pieces::MatchingTile>(obj)) tile->transition = h;
 }
 
 void SceneNumbers::clearTiles(std::optional<double> afterMs) {
