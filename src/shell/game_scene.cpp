@@ -33,7 +33,7 @@ void GameScene::onExit() {
 
 void GameScene::onDidExit() {
   cancelPendingTimers();
-  for (pf::TransitionHandle h : std::exchange(fadesIn_, {})) pf::transitions().cancel(h);
+  for (pf::TransitionHandle h : std::exchange(animations_, {})) pf::transitions().cancel(h);
   cancelFading();
 }
 
@@ -98,12 +98,16 @@ void GameScene::cancelPendingTimers() {
   for (pf::TimerHandle h : timers) pf::timers().cancel(h);
 }
 
+pf::TransitionHandle GameScene::animate(const pf::ObjectPtr& obj, const pf::Props& target, pf::TweenOptions opt) {
+  std::erase_if(animations_, [](pf::TransitionHandle h) { return !pf::transitions().active(h); });
+  pf::TransitionHandle h = pf::transitions().to(obj, target, std::move(opt));
+  if (h) animations_.push_back(h);
+  return h;
+}
+
 pf::TransitionHandle GameScene::appear(const pf::ObjectPtr& obj, double delayMs, double alpha) {
   obj->isVisible = true;
-  std::erase_if(fadesIn_, [](pf::TransitionHandle h) { return !pf::transitions().active(h); });
-  pf::TransitionHandle h = pf::transitions().to(obj, pf::Props{}.alpha(alpha), {.time = appearMs, .delay = delayMs});
-  if (h) fadesIn_.push_back(h);
-  return h;
+  return animate(obj, pf::Props{}.alpha(alpha), {.time = appearMs, .delay = delayMs});
 }
 
 void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {

@@ -24,7 +24,8 @@ namespace shell {
 //   onEnter          several-finger touch on (when the game uses it), home button on, back key -> goHome
 //   onExit           several-finger touch off, home button off, back key cleared, screen listeners
 //                    removed; leaving from here to the next entry
-//   onDidExit        cancels every pending timer, every fade in and every fade out (removing the objects)
+//   onDidExit        cancels every pending timer, every transition of animate and appear, and every fade
+//                    of disappear (removing the objects)
 //   onDestroy        removes the home button
 //   onOverlayOpened  several-finger touch off, home button off and hidden
 //   onOverlayClosed  several-finger touch on (when the game uses it), home button on; the banner again
@@ -68,8 +69,10 @@ class GameScene : public pf::Scene {
   void cancelTimer(pf::TimerHandle h);
   void cancelPendingTimers();
 
-  // Shows the object and fades it in to the alpha over appearMs after the delay; onDidExit cancels the
-  // fade. The handle is for an object that stops its own fade (a tile taken up).
+  // A transition kept by the scene: onDidExit cancels it.
+  pf::TransitionHandle animate(const pf::ObjectPtr& obj, const pf::Props& target, pf::TweenOptions opt);
+  // Shows the object and fades it in to the alpha over appearMs after the delay (animate). The handle
+  // is for an object that stops its own fade (a tile taken up).
   pf::TransitionHandle appear(const pf::ObjectPtr& obj, double delayMs, double alpha = 1);
   // Fades the object out over disappearMs after the delay, then removes it (removeFaded); onDidExit
   // cancels the fade and removes the object at once.
@@ -107,7 +110,7 @@ class GameScene : public pf::Scene {
   bool leaving_ = false;
   std::shared_ptr<ButtonBuy> homeButton_;
   std::vector<pf::TimerHandle> pendingTimers_;
-  std::vector<pf::TransitionHandle> fadesIn_;
+  std::vector<pf::TransitionHandle> animations_;
   std::vector<pf::ListenerId> screenListeners_;
   std::vector<Fading> fadingObjects_;
 };

@@ -376,12 +376,12 @@ void PictureGameScene::touchToHear() {
 // From its resting 0.75 up to 0.8 easing out, then between 0.73 and 0.8.
 void PictureGameScene::pulse() {
   if (!picture_) return;
-  pulse_ = pf::transitions().to(picture_, pf::Props().scale(0.8 * s_),
-                                {.time = kPulseHalfMs,
-                                 .easing = pf::Easing::OutQuad,
-                                 .repeat = pf::kForever,
-                                 .yoyo = true,
-                                 .repeatFrom = pf::Props().scale(0.73 * s_)});
+  pulse_ = animate(picture_, pf::Props().scale(0.8 * s_),
+                   {.time = kPulseHalfMs,
+                    .easing = pf::Easing::OutQuad,
+                    .repeat = pf::kForever,
+                    .yoyo = true,
+                    .repeatFrom = pf::Props().scale(0.73 * s_)});
 }
 
 void PictureGameScene::stopPulse() {

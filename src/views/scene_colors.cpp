@@ -383,12 +383,12 @@ void SceneColors::appear(const pf::ObjectPtr& obj, double delayMs, double alpha,
 // Between 0.95 and 1.05, first towards the one it is given.
 void SceneColors::pulse(Shown& s, bool up) {
   if (!s.img) return;
-  s.anim = pf::transitions().to(s.img, pf::Props().scale(up ? 1.05 : 0.95),
-                                {.time = kPulseMs,
-                                 .easing = up ? pf::Easing::OutQuad : pf::Easing::InQuad,
-                                 .repeat = pf::kForever,
-                                 .yoyo = true,
-                                 .repeatFrom = pf::Props().scale(up ? 0.95 : 1.05)});
+  s.anim = animate(s.img, pf::Props().scale(up ? 1.05 : 0.95),
+                   {.time = kPulseMs,
+                    .easing = up ? pf::Easing::OutQuad : pf::Easing::InQuad,
+                    .repeat = pf::kForever,
+                    .yoyo = true,
+                    .repeatFrom = pf::Props().scale(up ? 0.95 : 1.05)});
 }
 
 void SceneColors::cancelPulse(Shown& s) {

@@ -149,15 +149,15 @@ void SceneNumbers::pairJoined() {
   tree_->alpha = 0;
   view()->insert(tree_);
   std::weak_ptr<pieces::Tree> t = tree_;
-  tree_->transition = pf::transitions().to(tree_, pf::Props().alpha(1),
-                                           {kTreeFadeInMs, kTreeShowAfterMs, pf::Easing::Linear, [this, t] {
-                                              auto tree = t.lock();
-                                              if (!tree) return;
-                                              // The tree's own background covers the screen: the one below
-                                              // need not be drawn meanwhile.
-                                              if (background_) background_->isVisible = false;
-                                              tree->activate();
-                                            }});
+  tree_->transition = animate(tree_, pf::Props().alpha(1),
+                              {kTreeFadeInMs, kTreeShowAfterMs, pf::Easing::Linear, [this, t] {
+                                 auto tree = t.lock();
+                                 if (!tree) return;
+                                 // The tree's own background covers the screen: the one below need not be
+                                 // drawn meanwhile.
+                                 if (background_) background_->isVisible = false;
+                                 tree->activate();
+                               }});
   if (homeButton()) homeButton()->toFront();
 }
 
@@ -165,11 +165,11 @@ void SceneNumbers::treeDone() {
   if (background_) background_->isVisible = true;
   if (tree_) {
     pieces::TreePtr tree = tree_;
-    tree->transition = pf::transitions().to(tree, pf::Props().alpha(0),
-                                            {kTreeFadeOutMs, kTreeLeaveAfterMs, pf::Easing::Linear, [this, tree] {
-                                               tree->remove();
-                                               if (tree_ == tree) tree_.reset();
-                                             }});
+    tree->transition = animate(tree, pf::Props().alpha(0),
+                               {kTreeFadeOutMs, kTreeLeaveAfterMs, pf::Easing::Linear, [this, tree] {
+                                  tree->remove();
+                                  if (tree_ == tree) tree_.reset();
+                                }});
   }
   int n = current_;
   raiseCompleted(n);
@@ -282,7 +282,7 @@ void SceneNumbers::clearTiles(std::optional<double> afterMs) {
     return;
   }
   auto fadeOut = [this, delay = *afterMs](const pf::ObjectPtr& obj, std::function<void()> then) {
-    pf::transitions().to(obj, pf::Props().alpha(0), {kTileFadeOutMs, delay, pf::Easing::Linear, std::move(then)});
+    animate(obj, pf::Props().alpha(0), {kTileFadeOutMs, delay, pf::Easing::Linear, std::move(then)});
   };
   for (const auto& t : tiles_) {
     std::weak_ptr<pieces::MatchingTile> w = t;

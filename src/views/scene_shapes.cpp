@@ -317,9 +317,9 @@ void SceneShapes::pulseIntro() {
   if (!introGlow_ || !introShape_) return;
   pf::TweenOptions half{.time = kPulseHalfMs, .easing = pf::Easing::InQuad, .repeat = pf::kForever, .yoyo = true};
   half.repeatFrom = pf::Props().scale(0.95);
-  pf::transitions().to(introGlow_, pf::Props().scale(1.05), half);
+  animate(introGlow_, pf::Props().scale(1.05), half);
   half.repeatFrom = pf::Props().scale(1.05);
-  pf::transitions().to(introShape_, pf::Props().scale(0.95), half);
+  animate(introShape_, pf::Props().scale(0.95), half);
 }
 
 bool SceneShapes::onIntroTouch(const pf::TouchEvent& e) {

@@ -33,12 +33,12 @@ void SceneShapes2::showShapeIntro(const std::string& shape) {
 // From its full size down to kPulseDown easing in, then between kPulseDown and kPulseUp.
 void SceneShapes2::pulse() {
   if (!card_) return;
-  pulse_ = pf::transitions().to(card_, pf::Props().scale(kPulseDown),
-                                {.time = kPulseHalfMs,
-                                 .easing = pf::Easing::InQuad,
-                                 .repeat = pf::kForever,
-                                 .yoyo = true,
-                                 .repeatFrom = pf::Props().scale(kPulseUp)});
+  pulse_ = animate(card_, pf::Props().scale(kPulseDown),
+                   {.time = kPulseHalfMs,
+                    .easing = pf::Easing::InQuad,
+                    .repeat = pf::kForever,
+                    .yoyo = true,
+                    .repeatFrom = pf::Props().scale(kPulseUp)});
 }
 
 bool SceneShapes2::onCardTouch(const pf::TouchEvent& e) {
