@@ -133,15 +133,12 @@ void LetterPuzzle::activate() {
 // Grows to 1.05 easing out, then shrinks to 0.95 easing in, for as long as the letter waits.
 void LetterPuzzle::pulse(const std::shared_ptr<pf::ImageObject>& obj, pf::TransitionHandle& slot, bool grow) {
   if (!obj || obj->removed()) return;
-  auto self = weakSelf();
-  std::weak_ptr<pf::ImageObject> target = obj;
-  pf::TransitionHandle* where = &slot;
   slot = pf::transitions().to(obj, pf::Props().scale(grow ? 1.05 : 0.95),
-                              tween(kPulseMs, grow ? pf::Easing::OutQuad : pf::Easing::InQuad, [self, target, where, grow] {
-                                auto p = self.lock();
-                                auto o = target.lock();
-                                if (p && o && p->stage_ == Stage::Active) p->pulse(o, *where, !grow);
-                              }));
+                              {.time = kPulseMs,
+                               .easing = grow ? pf::Easing::OutQuad : pf::Easing::InQuad,
+                               .repeat = pf::kForever,
+                               .yoyo = true,
+                               .repeatFrom = pf::Props().scale(grow ? 0.95 : 1.05)});
 }
 
 bool LetterPuzzle::onScreenTouch(const pf::TouchEvent& e) {

@@ -91,13 +91,12 @@ void Number::start() {
 // Grows then shrinks, for as long as it runs; the glow starts shrinking, so the two beat against each other.
 void Number::pulse(Part& part, bool growing) {
   if (!part.picture || removed() || (stage_ != Stage::Started && stage_ != Stage::Waiting)) return;
-  std::weak_ptr<Number> weak = std::static_pointer_cast<Number>(shared_from_this());
-  bool isNumeral = &part == &numeral_;
-  part.transition = pf::transitions().to(
-      part.picture, pf::Props().scale(growing ? kPulseBig : kPulseSmall),
-      {kPulseMs, 0, growing ? pf::Easing::OutQuad : pf::Easing::InQuad, [weak, isNumeral, growing] {
-         if (auto self = weak.lock()) self->pulse(isNumeral ? self->numeral_ : self->glow_, !growing);
-       }});
+  part.transition = pf::transitions().to(part.picture, pf::Props().scale(growing ? kPulseBig : kPulseSmall),
+                                         {.time = kPulseMs,
+                                          .easing = growing ? pf::Easing::OutQuad : pf::Easing::InQuad,
+                                          .repeat = pf::kForever,
+                                          .yoyo = true,
+                                          .repeatFrom = pf::Props().scale(growing ? kPulseSmall : kPulseBig)});
 }
 
 void Number::listenForTouch() {

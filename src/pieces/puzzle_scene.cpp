@@ -1,13 +1,11 @@
 #include "pieces/puzzle_scene.h"
 
-#include <algorithm>
 #include <any>
 
 #include "pieces/tile_rows.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "shell/app_state.h"
-#include "shell/go_home.h"
 #include "shell/play_area.h"
 #include "shell/sound/sound_module.h"
 
@@ -20,43 +18,9 @@ shell::PictureSounds* voiceGroup(const std::string& category) {
 }
 }  // namespace
 
-pf::TimerHandle PuzzleScene::later(double ms, std::function<void()> fn) {
-  std::erase_if(pendingTimers_, [](pf::TimerHandle h) { return !pf::timers().active(h); });
-  pf::TimerHandle h = pf::timers().performWithDelay(ms, std::move(fn), 1, view());
-  pendingTimers_.push_back(h);
-  return h;
-}
-
-size_t PuzzleScene::pendingTimerCount() const {
-  return size_t(std::count_if(pendingTimers_.begin(), pendingTimers_.end(),
-                              [](pf::TimerHandle h) { return pf::timers().active(h); }));
-}
-
-pf::TransitionHandle PuzzleScene::appear(const pf::ObjectPtr& obj, double delayMs) {
-  obj->isVisible = true;
-  pf::TweenOptions opt;
-  opt.time = kFadeMs;
-  opt.delay = delayMs;
-  return pf::transitions().to(obj, pf::Props().alpha(1), opt);
-}
-
-void PuzzleScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
-  if (!obj || obj->removed()) return;
-  auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
-  if (slot == fadingObjects_.end()) slot = fadingObjects_.insert(fadingObjects_.end(), Fading{});
-  size_t index = size_t(slot - fadingObjects_.begin());
-  pf::transitions().cancelAll(obj.get());
-  pf::TweenOptions opt;
-  opt.time = kFadeMs;
-  opt.delay = delayMs;
-  std::weak_ptr<pf::DisplayObject> weak = obj;
-  opt.onComplete = [this, index, weak] {
-    auto o = weak.lock();
-    if (o) o->removeSelf();
-    if (index < fadingObjects_.size() && fadingObjects_[index].obj == o) fadingObjects_[index] = {};
-  };
-  slot->obj = obj;
-  slot->fade = pf::transitions().to(obj, pf::Props().alpha(0), std::move(opt));
+PuzzleScene::PuzzleScene() {
+  appearMs = kFadeMs;
+  disappearMs = kFadeMs;
 }
 
 void PuzzleScene::onCreate() {
@@ -71,20 +35,11 @@ void PuzzleScene::onCreate() {
   background_->yScale = d.visibleHeight() / 768;
   background_->setPosition(w / 2, h / 2);
   view()->insert(background_);
-  home_ = shell::ButtonBuy::create("gfx/main_menu/home.png", 53.5, 67.5, shell::goHome);
-  home_->setPosition(w - 30, h - 30);
-  view()->insert(home_);
-}
-
-void PuzzleScene::onWillEnter() {
-  leaving_ = false;
-  if (shell::app().AdsController) shell::app().AdsController->showBanner();
+  makeHomeButton(w - 30, h - 30, kHomeAtHalf);
 }
 
 void PuzzleScene::onEnter() {
-  pf::input().setMultitouch(true);
-  home_->activate();
-  shell::app().backButtonCallback = shell::goHome;
+  GameScene::onEnter();
   chooseSet();
   buildLevel();
 }
@@ -127,7 +82,7 @@ void PuzzleScene::buildLevel() {
                                           .scale = kTileScale,
                                           .tileSheet = sheet_,
                                           .tilePairs = pairs,
-                                          .area = shell::playAreaBeside(home_.get())},
+                                          .area = shell::playAreaBeside(homeButton().get())},
                                  .leftItem = item,
                                  .rightItem = item,
                                  .voice = TileVoice::ofItem(category_, item.name)});
@@ -162,24 +117,19 @@ void PuzzleScene::onJoined() {
   shell::loadSoundModule().common.praise.play();
   std::string back = set_->returnScene;
   later(kReturnAfterMs, [this, back] {
-    if (!leaving_) pf::scenes().changeScene(back, pf::Effect::None, 0);
+    if (!leaving()) pf::scenes().changeScene(back, pf::Effect::None, 0);
   });
   shell::app().saveUserData();
 }
 
 void PuzzleScene::onExit() {
-  leaving_ = true;
-  pf::input().setMultitouch(false);
+  GameScene::onExit();
   shell::app().saveUserData();
   if (auto* g = voiceGroup(category_)) g->dispose();
-  home_->deactivate();
-  shell::app().backButtonCallback = nullptr;
 }
 
 void PuzzleScene::onDidExit() {
-  auto timers = std::move(pendingTimers_);
-  pendingTimers_.clear();
-  for (auto t : timers) pf::timers().cancel(t);
+  GameScene::onDidExit();
   for (auto& tile : tiles_) {
     pf::transitions().cancel(tile->transition);
     tile->remove();
@@ -189,17 +139,10 @@ void PuzzleScene::onDidExit() {
     shadow->removeSelf();
   }
   shadows_.clear();
-  auto fading = std::move(fadingObjects_);
-  fadingObjects_.clear();
-  for (auto& f : fading) {
-    if (!f.obj) continue;
-    pf::transitions().cancel(f.fade);
-    f.obj->removeSelf();
-  }
   // The bursts of the joined tiles sit in the view beside them.
   auto rest = view() ? view()->children() : std::vector<pf::ObjectPtr>{};
   for (auto& o : rest)
-    if (o != background_ && o != home_) o->removeSelf();
+    if (o != background_ && o != homeButton()) o->removeSelf();
 }
 
 void PuzzleScene::onDestroy() {
@@ -208,8 +151,7 @@ void PuzzleScene::onDestroy() {
   sheet_ = {};
   shadows_.clear();
   tiles_.clear();
-  if (home_) home_->remove();
-  home_.reset();
+  GameScene::onDestroy();
 }
 
 void registerPuzzleScene() {

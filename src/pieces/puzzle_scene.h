@@ -8,10 +8,7 @@
 #include "pieces/puzzle_sets.h"
 #include "pieces/tile_shadow.h"
 #include "platform/image.h"
-#include "platform/scene.h"
-#include "platform/timers.h"
-#include "platform/transitions.h"
-#include "shell/push_button.h"
+#include "shell/game_scene.h"
 #include "shell/sheet_pair.h"
 
 namespace pieces {
@@ -31,15 +28,16 @@ struct PuzzleParams {
 //   J          third join: praise; the step advanced and saved
 //   J + 3000   the shadows fade out over 200 ms and go
 //   J + 4000   back to the game
-class PuzzleScene : public pf::Scene {
+class PuzzleScene : public shell::GameScene {
  public:
   static constexpr const char* kName = "PuzzleScene";
   static constexpr double kShowAfterMs = 1000, kFadeMs = 200;
   static constexpr double kShadowsGoAfterMs = 3000, kReturnAfterMs = 4000;
   static constexpr double kTileScale = 0.34;
 
+  PuzzleScene();
+
   void onCreate() override;
-  void onWillEnter() override;
   void onEnter() override;
   void onExit() override;
   void onDidExit() override;
@@ -50,17 +48,11 @@ class PuzzleScene : public pf::Scene {
   const PuzzleSet* currentSet() const { return set_; }
   const std::vector<std::shared_ptr<Puzzle2>>& tiles() const { return tiles_; }
   int pairsLeft() const { return left_; }
-  size_t pendingTimerCount() const;
 
  private:
   void chooseSet();
   void buildLevel();
   void onJoined();
-  pf::TimerHandle later(double ms, std::function<void()> fn);
-  // Fades the object in over 200 ms after the delay.
-  pf::TransitionHandle appear(const pf::ObjectPtr& obj, double delayMs);
-  // Fades it out over 200 ms after the delay, then removes it.
-  void disappear(const pf::ObjectPtr& obj, double delayMs);
 
   std::optional<PuzzleSets> sets_;
   const PuzzleSet* set_ = nullptr;
@@ -68,18 +60,9 @@ class PuzzleScene : public pf::Scene {
 
   shell::SheetPair sheet_;
   std::shared_ptr<pf::ImageObject> background_;
-  std::shared_ptr<shell::ButtonBuy> home_;
   std::vector<TileShadowPtr> shadows_;
   std::vector<std::shared_ptr<Puzzle2>> tiles_;
   int left_ = 0;
-  // From onExit to the next entry: the return to the game, due during the fade of leaving, is not made.
-  bool leaving_ = false;
-  std::vector<pf::TimerHandle> pendingTimers_;
-  struct Fading {
-    pf::ObjectPtr obj;
-    pf::TransitionHandle fade = 0;
-  };
-  std::vector<Fading> fadingObjects_;
 };
 
 void registerPuzzleScene();

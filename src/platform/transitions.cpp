@@ -1,5 +1,6 @@
 #include "platform/transitions.h"
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -44,6 +45,20 @@ void Transitions::start(Running& r, DisplayObject& o) {
       r.a[i] = current;
       r.b[i] = *r.given.v[i];
     }
+    r.low[i] = r.opt.repeatFrom.v[i] ? *r.opt.repeatFrom.v[i] : r.a[i];
+  }
+}
+
+void Transitions::apply(const Running& r, DisplayObject& o, int64_t run, double p) {
+  const bool back = r.opt.yoyo && run % 2 == 1;
+  const bool atEnd = p >= 1 - kEpsilon;
+  for (size_t i = 0; i < r.given.v.size(); ++i) {
+    if (!r.given.v[i]) continue;
+    const double from = run == 0 ? r.a[i] : r.low[i];
+    double v;
+    if (back) v = atEnd ? from : from + (r.b[i] - from) * ease(r.opt.easing, 1 - p);
+    else v = atEnd ? r.b[i] : from + (r.b[i] - from) * ease(r.opt.easing, p);
+    o.setProp(static_cast<Prop>(i), v);
   }
 }
 
@@ -89,14 +104,19 @@ void Transitions::update(double nowMs) {
     }
     if (nowMs + kEpsilon < r.begin) continue;
     if (!r.started) start(r, *obj);
-    double p = r.opt.time <= 0 ? 1 : (nowMs - r.begin) / r.opt.time;
-    bool done = p >= 1 - kEpsilon;
-    double k = done ? 1 : ease(r.opt.easing, p);
-    for (size_t i = 0; i < r.given.v.size(); ++i) {
-      if (!r.given.v[i]) continue;
-      obj->setProp(static_cast<Prop>(i), done ? r.b[i] : r.a[i] + (r.b[i] - r.a[i]) * k);
+    const int64_t lastRun = r.opt.time <= 0 || r.opt.repeat == 0 ? 0
+                            : r.opt.repeat == kForever  ? std::numeric_limits<int64_t>::max()
+                                                        : std::max(0, r.opt.repeat);
+    // The run the moment falls in, the run before on a boundary.
+    const double runs = r.opt.time <= 0 ? 1 : (nowMs - r.begin) / r.opt.time;
+    int64_t run = std::max<int64_t>(0, static_cast<int64_t>(std::ceil(runs - kEpsilon)) - 1);
+    double p = runs - static_cast<double>(run);
+    if (run > lastRun) {
+      run = lastRun;
+      p = 1;
     }
-    if (done) {
+    apply(r, *obj, run, p);
+    if (run == lastRun && p >= 1 - kEpsilon) {
       auto cb = std::move(r.opt.onComplete);
       InScope in(r.scope);
       running_.erase(it);

@@ -33,11 +33,25 @@ struct Props {
   Props& strokeWidth(double a) { return set(Prop::StrokeWidth, a); }
 };
 
+// TweenOptions::repeat for a transition that runs until it is cancelled, its object removed or its
+// scope ended.
+constexpr int kForever = -1;
+
 struct TweenOptions {
   double time = 500;
   double delay = 0;
   Easing easing = Easing::Linear;
+  // Runs once, after the last run.
   std::function<void()> onComplete;
+  // How many more runs follow the first (kForever: no end). Run k spans [k time, (k + 1) time] from the
+  // end of the delay on the clock, whatever the frames, so that runs never drift; a frame on a boundary
+  // shows the end of the run before it. A transition of no time runs once.
+  int repeat = 0;
+  // Every second run goes back, along the easing reversed in time.
+  bool yoyo = false;
+  // Where the runs after the first start (or, with yoyo, go back to) for the properties it sets,
+  // instead of the start values: a pulse that leaves its resting size for a band beside it.
+  Props repeatFrom;
 };
 
 // A transition belongs to the scope current when it starts (platform/scope.h): its onComplete runs in
@@ -52,6 +66,7 @@ class Transitions {
   bool cancel(TransitionHandle h);
   void cancelAll(const DisplayObject* obj);
   void cancelScope(ScopeId scope);
+  bool active(TransitionHandle h) const { return running_.count(h) != 0; }
   size_t count() const { return running_.size(); }
   size_t countFor(const DisplayObject* obj) const;
 
@@ -71,10 +86,13 @@ class Transitions {
     double begin;  // when the delay ends
     bool started = false;
     ScopeId scope = kAppScope;
-    std::array<double, static_cast<size_t>(Prop::Count)> a{}, b{};
+    // a: start values, b: end values, low: where the runs after the first start.
+    std::array<double, static_cast<size_t>(Prop::Count)> a{}, b{}, low{};
   };
   TransitionHandle add(const ObjectPtr& obj, const Props& p, TweenOptions opt, bool isFrom);
   static void start(Running& r, DisplayObject& o);
+  // Sets the values of run `run` at progress p in [0, 1].
+  static void apply(const Running& r, DisplayObject& o, int64_t run, double p);
   std::map<TransitionHandle, Running> running_;
   TransitionHandle next_ = 1;
   double now_ = 0;

@@ -1,6 +1,7 @@
 #include "shell/game_scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine.h"
 #include "shell/app_state.h"
@@ -8,7 +9,7 @@
 
 namespace shell {
 
-GameProgress& GameScene::record() const { return app().progress(key_); }
+GameProgress& GameScene::record() const { return app().progress(key_.value()); }
 
 void GameScene::onWillEnter() {
   leaving_ = false;
@@ -27,10 +28,12 @@ void GameScene::onExit() {
   setMultitouch(false);
   if (homeButton_) homeButton_->deactivate();
   app().backButtonCallback = nullptr;
+  for (pf::ListenerId id : std::exchange(screenListeners_, {})) stopListening(id);
 }
 
 void GameScene::onDidExit() {
   cancelPendingTimers();
+  for (pf::TransitionHandle h : std::exchange(animations_, {})) pf::transitions().cancel(h);
   cancelFading();
 }
 
@@ -95,6 +98,18 @@ void GameScene::cancelPendingTimers() {
   for (pf::TimerHandle h : timers) pf::timers().cancel(h);
 }
 
+pf::TransitionHandle GameScene::animate(const pf::ObjectPtr& obj, const pf::Props& target, pf::TweenOptions opt) {
+  std::erase_if(animations_, [](pf::TransitionHandle h) { return !pf::transitions().active(h); });
+  pf::TransitionHandle h = pf::transitions().to(obj, target, std::move(opt));
+  if (h) animations_.push_back(h);
+  return h;
+}
+
+pf::TransitionHandle GameScene::appear(const pf::ObjectPtr& obj, double delayMs, double alpha) {
+  obj->isVisible = true;
+  return animate(obj, pf::Props{}.alpha(alpha), {.time = appearMs, .delay = delayMs});
+}
+
 void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
   if (!obj || obj->removed()) return;
   auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
@@ -106,8 +121,9 @@ void GameScene::disappear(const pf::ObjectPtr& obj, double delayMs) {
   opt.delay = delayMs;
   std::weak_ptr<pf::DisplayObject> weak = obj;
   opt.onComplete = [this, index, weak] {
-    if (auto o = weak.lock()) o->removeSelf();
-    if (index < fadingObjects_.size() && fadingObjects_[index].obj == weak.lock()) fadingObjects_[index] = {};
+    auto o = weak.lock();
+    if (index < fadingObjects_.size() && fadingObjects_[index].obj == o) fadingObjects_[index] = {};
+    if (o) removeFaded(o);
   };
   slot->obj = obj;
   slot->fade = pf::transitions().to(obj, pf::Props{}.alpha(0), std::move(opt));
@@ -119,8 +135,20 @@ void GameScene::cancelFading() {
   for (auto& f : fading) {
     if (!f.obj) continue;
     pf::transitions().cancel(f.fade);
-    f.obj->removeSelf();
+    removeFaded(f.obj);
   }
+}
+
+pf::ListenerId GameScene::listenToScreen(pf::TouchListener fn) {
+  pf::ListenerId id = pf::input().addScreenListener(std::move(fn));
+  if (id) screenListeners_.push_back(id);
+  return id;
+}
+
+void GameScene::stopListening(pf::ListenerId& id) {
+  if (id && pf::Engine::current()) pf::input().removeScreenListener(id);
+  std::erase(screenListeners_, id);
+  id = 0;
 }
 
 void GameScene::setMultitouch(bool on) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display_object.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/timers.h"
 #include "platform/transitions.h"
@@ -14,15 +16,16 @@
 namespace shell {
 
 // What every game scene shares: its progress record, the home button, the back-key slot, several-finger
-// touch, the banner, the overlay handlers, the timers it keeps pending and the objects it fades out.
-// A game overrides the handlers it needs and calls these where its rules agree.
+// touch, the banner, the overlay handlers, the timers it keeps pending and the objects it fades in and
+// out. A game overrides the handlers it needs and calls these where its rules agree.
 //
 // Defaults:
 //   onWillEnter      asks for the banner
 //   onEnter          several-finger touch on (when the game uses it), home button on, back key -> goHome
-//   onExit           several-finger touch off, home button off, back key cleared; leaving from here
-//                    to the next entry
-//   onDidExit        cancels every pending timer and every fade of fadingObjects (removing the objects)
+//   onExit           several-finger touch off, home button off, back key cleared, screen listeners
+//                    removed; leaving from here to the next entry
+//   onDidExit        cancels every pending timer, every transition of animate and appear, and every fade
+//                    of disappear (removing the objects)
 //   onDestroy        removes the home button
 //   onOverlayOpened  several-finger touch off, home button off and hidden
 //   onOverlayClosed  several-finger touch on (when the game uses it), home button on; the banner again
@@ -30,8 +33,10 @@ namespace shell {
 class GameScene : public pf::Scene {
  public:
   explicit GameScene(GameKey key) : key_(key) {}
+  // A level that plays for whichever game opens it (the tiles level): it has no record of its own.
+  GameScene() = default;
 
-  GameKey gameKey() const { return key_; }
+  std::optional<GameKey> gameKey() const { return key_; }
   // The game's record: `lvl` says where it resumes, `completed` how much is done.
   GameProgress& record() const;
 
@@ -64,10 +69,22 @@ class GameScene : public pf::Scene {
   void cancelTimer(pf::TimerHandle h);
   void cancelPendingTimers();
 
-  // Fades the object out over disappearMs after the delay, then removes it; onDidExit cancels the fade
-  // and removes the object at once.
+  // A transition kept by the scene: onDidExit cancels it.
+  pf::TransitionHandle animate(const pf::ObjectPtr& obj, const pf::Props& target, pf::TweenOptions opt);
+  // Shows the object and fades it in to the alpha over appearMs after the delay (animate). The handle
+  // is for an object that stops its own fade (a tile taken up).
+  pf::TransitionHandle appear(const pf::ObjectPtr& obj, double delayMs, double alpha = 1);
+  // Fades the object out over disappearMs after the delay, then removes it (removeFaded); onDidExit
+  // cancels the fade and removes the object at once.
   void disappear(const pf::ObjectPtr& obj, double delayMs = 0);
   void cancelFading();
+  // How the game removes an object it faded out: a piece that takes its burst along says so here.
+  virtual void removeFaded(const pf::ObjectPtr& obj) { obj->removeSelf(); }
+
+  // A screen-wide touch listener the scene keeps; onExit removes every one still there.
+  pf::ListenerId listenToScreen(pf::TouchListener fn);
+  // Removes the listener and sets the id to 0; an id of 0 does nothing.
+  void stopListening(pf::ListenerId& id);
 
   void setMultitouch(bool on);
 
@@ -82,16 +99,19 @@ class GameScene : public pf::Scene {
   bool bannerOnOverlayClosed = false;
   // The fade of disappear: shorter in the games of tiles, letters, numbers and colours.
   double disappearMs = 500;
+  double appearMs = 200;
 
  private:
   struct Fading {
     pf::ObjectPtr obj;
     pf::TransitionHandle fade = 0;
   };
-  GameKey key_;
+  std::optional<GameKey> key_;
   bool leaving_ = false;
   std::shared_ptr<ButtonBuy> homeButton_;
   std::vector<pf::TimerHandle> pendingTimers_;
+  std::vector<pf::TransitionHandle> animations_;
+  std::vector<pf::ListenerId> screenListeners_;
   std::vector<Fading> fadingObjects_;
 };
 

@@ -115,9 +115,12 @@ void SceneMidGame::onEnter() {
 }
 
 void SceneMidGame::pulse() {
-  pulse_ = pf::transitions().to(next_, pf::Props().scale(0.75), {.time = 500, .easing = pf::Easing::OutQuad, .onComplete = [this] {
-    pulse_ = pf::transitions().to(next_, pf::Props().scale(0.65), {.time = 500, .easing = pf::Easing::InQuad, .onComplete = [this] { pulse(); }});
-  }});
+  pulse_ = pf::transitions().to(next_, pf::Props().scale(0.75),
+                                {.time = 500,
+                                 .easing = pf::Easing::OutQuad,
+                                 .repeat = pf::kForever,
+                                 .yoyo = true,
+                                 .repeatFrom = pf::Props().scale(0.65)});
 }
 
 void SceneMidGame::onExit() {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-
 namespace views::numbers {
 
 // What a checkpoint's replay or next starts: the presentation of a number, or a random review with the

@@ -75,6 +75,7 @@ PictureMember shapes2Member() {
 }
 
 PictureGameScene::PictureGameScene(PictureMember member) : GameScene(member.key), member_(std::move(member)) {
+  appearMs = kPictureFadeMs;
   loadData();
 }
 
@@ -306,9 +307,7 @@ void PictureGameScene::buildPicture(const std::string& p, PictureConfig& e) {
   for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
-  pf::TweenOptions fade;
-  fade.time = 500;
-  pf::transitions().to(picture_, pf::Props().alpha(1), fade);
+  appear(picture_, 0);
   board_->setPosition(board.x, board.y);
 }
 
@@ -380,17 +379,15 @@ void PictureGameScene::touchToHear() {
   });
 }
 
+// From its resting 0.75 up to 0.8 easing out, then between 0.73 and 0.8.
 void PictureGameScene::pulse() {
   if (!picture_) return;
-  bool grow = picture_->xScale < 0.77 * s_;
-  pf::TweenOptions half;
-  half.time = kPulseHalfMs;
-  half.easing = grow ? pf::Easing::OutQuad : pf::Easing::InQuad;
-  unsigned token = flow_;
-  half.onComplete = [this, token] {
-    if (token == flow_) pulse();
-  };
-  pulse_ = pf::transitions().to(picture_, pf::Props().scale((grow ? 0.8 : 0.73) * s_), half);
+  pulse_ = animate(picture_, pf::Props().scale(0.8 * s_),
+                   {.time = kPulseHalfMs,
+                    .easing = pf::Easing::OutQuad,
+                    .repeat = pf::kForever,
+                    .yoyo = true,
+                    .repeatFrom = pf::Props().scale(0.73 * s_)});
 }
 
 void PictureGameScene::stopPulse() {

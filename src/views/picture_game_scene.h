@@ -64,7 +64,7 @@ class PictureGameScene : public shell::GameScene {
   const std::vector<std::shared_ptr<pieces::Shape2>>& pieces() const { return pieces_; }
   const std::shared_ptr<pf::ImageObject>& picture() const { return picture_; }
 
-  static constexpr double kPulseHalfMs = 500;
+  static constexpr double kPulseHalfMs = 500, kPictureFadeMs = 500;
   // The caption is lettered as the app's other words for the child are.
   static constexpr const char* kCaptionFont = "Biko";
   static constexpr double kCaptionAtMs = 500, kNameAtMs = 600, kEncourageAfterMs = 2000;

@@ -395,18 +395,15 @@ void SceneColors::appear(const pf::ObjectPtr& obj, double delayMs, double alpha,
   if (keep) *keep = h;
 }
 
+// Between 0.95 and 1.05, first towards the one it is given.
 void SceneColors::pulse(Shown& s, bool up) {
   if (!s.img) return;
-  std::weak_ptr<pf::ImageObject> weak = s.img;
-  Shown* slot = &s;
-  pf::TweenOptions opt;
-  opt.time = kPulseMs;
-  opt.easing = up ? pf::Easing::OutQuad : pf::Easing::InQuad;
-  opt.onComplete = [this, slot, weak, up] {
-    auto img = weak.lock();
-    if (img && slot->img == img) pulse(*slot, !up);
-  };
-  s.anim = pf::transitions().to(s.img, pf::Props().scale(up ? 1.05 : 0.95), std::move(opt));
+  s.anim = animate(s.img, pf::Props().scale(up ? 1.05 : 0.95),
+                   {.time = kPulseMs,
+                    .easing = up ? pf::Easing::OutQuad : pf::Easing::InQuad,
+                    .repeat = pf::kForever,
+                    .yoyo = true,
+                    .repeatFrom = pf::Props().scale(up ? 0.95 : 1.05)});
 }
 
 void SceneColors::cancelPulse(Shown& s) {

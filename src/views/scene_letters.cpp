@@ -21,11 +21,10 @@ namespace views {
 namespace {
 
 constexpr const char* kTileSheet = "puzzle";
-constexpr double kAppearMs = 200, kDisappearMs = 200;
+constexpr double kFadeMs = 200;
 // The end of a step, from its last join.
 constexpr double kFanfareAtMs = 1000, kPraiseAtMs = 3000, kOverlayAtMs = 5000;
 constexpr double kReviewFadeAfterMs = 3000, kStepFadeAfterMs = 1000;
-
 
 double W() { return pf::display().contentWidth(); }
 double H() { return pf::display().contentHeight(); }
@@ -36,6 +35,8 @@ shell::SoundModule& sound() { return shell::loadSoundModule(); }
 
 SceneLetters::SceneLetters() : GameScene(shell::GameKey::letters) {
   bannerOnOverlayClosed = true;
+  appearMs = kFadeMs;
+  disappearMs = kFadeMs;
   table_ = LettersTable::load();
   for (const auto& [letter, entry] : table_.letters) {
     const std::string l = letter;
@@ -125,7 +126,7 @@ void SceneLetters::onDidExit() {
   cancelPendingTimers();
   removeLevelObjects();
   removeShadows();
-  cancelFadingObjects();
+  GameScene::onDidExit();
 }
 
 void SceneLetters::onDestroy() {
@@ -227,9 +228,9 @@ void SceneLetters::onLetterAssembled() {
   view()->insert(tile);
   if (homeButton()) homeButton()->toFront();
   levelObjects_ = {tile};
-  appear(left, 2000);
-  appear(right, 2000);
-  appear(tile, 2000);
+  left->transition = appear(left, 2000);
+  right->transition = appear(right, 2000);
+  tile->transition = appear(tile, 2000);
   std::weak_ptr<pieces::MatchingTile> weak = tile;
   later(2000, [weak] {
     if (auto t = weak.lock()) t->activateTrans();
@@ -283,7 +284,7 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
     tile->alpha = 0;
     view()->insert(tile);
     levelObjects_.push_back(tile);
-    appear(tile, 3000);
+    tile->transition = appear(tile, 3000);
   }
   if (homeButton()) homeButton()->toFront();
   later(3000, [this] {
@@ -294,7 +295,7 @@ void SceneLetters::buildReview(const std::vector<std::string>& letters) {
       }
     sound().letters.matchLetterToPict.play();
   });
-  for (auto& s : tileShadows_) appear(s, 3000);
+  for (auto& s : tileShadows_) s->transition = appear(s, 3000);
 }
 
 // ---- Step end ----
@@ -377,16 +378,6 @@ pieces::TileShadowPtr SceneLetters::makeShadow(const std::string& frame) {
   return s;
 }
 
-// Shows the object and fades it in over 200 ms after the delay; the fade is kept in its `transition`.
-template <class T>
-void SceneLetters::appear(const std::shared_ptr<T>& obj, double delayMs) {
-  obj->isVisible = true;
-  pf::TweenOptions o;
-  o.time = kAppearMs;
-  o.delay = delayMs;
-  obj->transition = pf::transitions().to(obj, pf::Props().alpha(1), o);
-}
-
 void SceneLetters::removeObject(const pf::ObjectPtr& obj) {
   if (auto t = std::dynamic_pointer_cast<pieces::MatchingTile>(obj)) {
     pf::transitions().cancel(t->transition);
@@ -402,35 +393,6 @@ void SceneLetters::removeLevelObjects() {
   auto objects = std::move(levelObjects_);
   levelObjects_.clear();
   for (auto& obj : objects) removeObject(obj);
-}
-
-void SceneLetters::disappear(const pf::ObjectPtr& obj, double delayMs) {
-  if (!obj || obj->removed()) return;
-  auto slot = std::find_if(fadingObjects_.begin(), fadingObjects_.end(), [](const Fading& f) { return !f.obj; });
-  if (slot == fadingObjects_.end()) slot = fadingObjects_.insert(fadingObjects_.end(), Fading{});
-  const size_t index = static_cast<size_t>(slot - fadingObjects_.begin());
-  pf::transitions().cancelAll(obj.get());
-  pf::TweenOptions o;
-  o.time = kDisappearMs;
-  o.delay = delayMs;
-  std::weak_ptr<pf::DisplayObject> weak = obj;
-  o.onComplete = [this, index, weak] {
-    auto gone = weak.lock();
-    if (index < fadingObjects_.size() && fadingObjects_[index].obj == gone) fadingObjects_[index] = {};
-    removeObject(gone);
-  };
-  slot->obj = obj;
-  slot->fade = pf::transitions().to(obj, pf::Props().alpha(0), o);
-}
-
-void SceneLetters::cancelFadingObjects() {
-  auto fading = std::move(fadingObjects_);
-  fadingObjects_.clear();
-  for (auto& f : fading) {
-    if (!f.obj) continue;
-    pf::transitions().cancel(f.fade);
-    removeObject(f.obj);
-  }
 }
 
 void SceneLetters::removeShadows() {

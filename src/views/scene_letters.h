@@ -64,13 +64,9 @@ class SceneLetters : public shell::GameScene {
   void startLetterLater(bool slideWindow);
 
   pieces::TileShadowPtr makeShadow(const std::string& frame);
-  template <class T>
-  void appear(const std::shared_ptr<T>& obj, double delayMs);
-  // Fades the object out over 200 ms after the delay, then removes it as its kind is removed (a tile
-  // or a letter puzzle takes its star burst along).
-  void disappear(const pf::ObjectPtr& obj, double delayMs);
-  void cancelFadingObjects();
+  // Removes the object as its kind is removed: a tile or a letter puzzle takes its star burst along.
   static void removeObject(const pf::ObjectPtr& obj);
+  void removeFaded(const pf::ObjectPtr& obj) override { removeObject(obj); }
   void removeLevelObjects();
   void removeShadows();
 
@@ -81,11 +77,6 @@ class SceneLetters : public shell::GameScene {
   std::vector<pf::ObjectPtr> levelObjects_;
   std::vector<pieces::TileShadowPtr> tileShadows_;
   int pairsLeft_ = 0;
-  struct Fading {
-    pf::ObjectPtr obj;
-    pf::TransitionHandle fade = 0;
-  };
-  std::vector<Fading> fadingObjects_;
   std::shared_ptr<pf::ImageObject> background_;
 };
 

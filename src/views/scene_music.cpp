@@ -63,7 +63,7 @@ void SceneMusic::makeNote() {
     std::erase(liveNotes_, n);
     n->removeSelf();
   };
-  pf::transitions().to(note, pf::Props().alpha(0).y(note->y - kNoteRise), rise);
+  animate(note, pf::Props().alpha(0).y(note->y - kNoteRise), rise);
 }
 
 }  // namespace views

@@ -34,7 +34,10 @@ shell::SoundModule& sound() { return shell::loadSoundModule(); }
 
 }  // namespace
 
-SceneNumbers::SceneNumbers() : shell::GameScene(shell::GameKey::numbers) { bannerOnOverlayClosed = true; }
+SceneNumbers::SceneNumbers() : shell::GameScene(shell::GameKey::numbers) {
+  bannerOnOverlayClosed = true;
+  appearMs = kAppearMs;
+}
 
 void SceneNumbers::onCreate() {
   sheets_ = std::make_unique<Sheets>(Sheets{pieces::NumberSheetPair::load(), shell::SheetPair::load("gfx.puzzleSheet")});
@@ -72,8 +75,6 @@ void SceneNumbers::onExit() {
 
 void SceneNumbers::onDidExit() {
   shell::GameScene::onDidExit();
-  for (pf::TransitionHandle h : fadeIns_) pf::transitions().cancel(h);
-  fadeIns_.clear();
   if (presentation_) {
     pf::timers().cancel(presentation_->timer);
     presentation_->remove();
@@ -101,7 +102,6 @@ void SceneNumbers::onDestroy() {
 
 void SceneNumbers::startNumber(int n) {
   current_ = n;
-  fadeIns_.clear();
   makePresentation();
   std::weak_ptr<pieces::Number> p = presentation_;
   presentation_->timer = later(kStartAfterMs, [p] {
@@ -133,7 +133,9 @@ void SceneNumbers::presentationDone() {
   tile->alpha = 0;
   view()->insert(tile);
   tiles_.push_back(tile);
-  for (const pf::ObjectPtr& o : {pf::ObjectPtr(left), pf::ObjectPtr(right), pf::ObjectPtr(tile)}) appear(o, kPairShowAtMs);
+  // A shadow shares its fade with its tile, whose grab stops it where it is.
+  for (const auto& s : {left, right}) s->transition = appear(s, kPairShowAtMs);
+  tile->transition = appear(tile, kPairShowAtMs);
   std::weak_ptr<pieces::MatchingTile> t = tile;
   later(kPairShowAtMs, [t] {
     if (auto tile = t.lock()) tile->activateTrans();
@@ -152,15 +154,15 @@ void SceneNumbers::pairJoined() {
   tree_->alpha = 0;
   view()->insert(tree_);
   std::weak_ptr<pieces::Tree> t = tree_;
-  tree_->transition = pf::transitions().to(tree_, pf::Props().alpha(1),
-                                           {kTreeFadeInMs, kTreeShowAfterMs, pf::Easing::Linear, [this, t] {
-                                              auto tree = t.lock();
-                                              if (!tree) return;
-                                              // The tree's own background covers the screen: the one below
-                                              // need not be drawn meanwhile.
-                                              if (background_) background_->isVisible = false;
-                                              tree->activate();
-                                            }});
+  tree_->transition = animate(tree_, pf::Props().alpha(1),
+                              {kTreeFadeInMs, kTreeShowAfterMs, pf::Easing::Linear, [this, t] {
+                                 auto tree = t.lock();
+                                 if (!tree) return;
+                                 // The tree's own background covers the screen: the one below need not be
+                                 // drawn meanwhile.
+                                 if (background_) background_->isVisible = false;
+                                 tree->activate();
+                               }});
   if (homeButton()) homeButton()->toFront();
 }
 
@@ -168,11 +170,11 @@ void SceneNumbers::treeDone() {
   if (background_) background_->isVisible = true;
   if (tree_) {
     pieces::TreePtr tree = tree_;
-    tree->transition = pf::transitions().to(tree, pf::Props().alpha(0),
-                                            {kTreeFadeOutMs, kTreeLeaveAfterMs, pf::Easing::Linear, [this, tree] {
-                                               tree->remove();
-                                               if (tree_ == tree) tree_.reset();
-                                             }});
+    tree->transition = animate(tree, pf::Props().alpha(0),
+                               {kTreeFadeOutMs, kTreeLeaveAfterMs, pf::Easing::Linear, [this, tree] {
+                                  tree->remove();
+                                  if (tree_ == tree) tree_.reset();
+                                }});
   }
   int n = current_;
   raiseCompleted(n);
@@ -187,7 +189,6 @@ void SceneNumbers::startReview() {
 }
 
 void SceneNumbers::startRandomReview() {
-  fadeIns_.clear();
   startMatch(Match::Numerals, std::nullopt);
 }
 
@@ -221,9 +222,9 @@ void SceneNumbers::startMatch(Match kind, std::optional<std::array<int, 3>> revi
     tiles_.push_back(tile);
     made.push_back(tile);
   }
-  for (const auto& s : shadows) appear(s, kMatchShowAtMs);
+  for (const auto& s : shadows) s->transition = appear(s, kMatchShowAtMs);
   for (const auto& t : made) {
-    appear(t, kMatchShowAtMs);
+    t->transition = appear(t, kMatchShowAtMs);
     std::weak_ptr<pieces::MatchingTile> w = t;
     later(kMatchShowAtMs, [w] {
       if (auto tile = w.lock()) tile->activate();
@@ -277,14 +278,6 @@ void SceneNumbers::storePlace() {
   shell::app().saveUserData();
 }
 
-void SceneNumbers::appear(const pf::ObjectPtr& obj, double delayMs) {
-  pf::TransitionHandle h = pf::transitions().to(obj, pf::Props().alpha(1), {kAppearMs, delayMs, pf::Easing::Linear, {}});
-  fadeIns_.push_back(h);
-  // A shadow shares its fade with its tile, whose grab stops it where it is.
-  if (auto shadow = std::dynamic_pointer_cast<pieces::TileShadow>(obj)) shadow->transition = h;
-  else if (auto tile = std::dynamic_pointer_cast<pieces::MatchingTile>(obj)) tile->transition = h;
-}
-
 void SceneNumbers::clearTiles(std::optional<double> afterMs) {
   if (!afterMs) {
     for (auto& t : tiles_) t->remove();
@@ -294,7 +287,7 @@ void SceneNumbers::clearTiles(std::optional<double> afterMs) {
     return;
   }
   auto fadeOut = [this, delay = *afterMs](const pf::ObjectPtr& obj, std::function<void()> then) {
-    pf::transitions().to(obj, pf::Props().alpha(0), {kTileFadeOutMs, delay, pf::Easing::Linear, std::move(then)});
+    animate(obj, pf::Props().alpha(0), {kTileFadeOutMs, delay, pf::Easing::Linear, std::move(then)});
   };
   for (const auto& t : tiles_) {
     std::weak_ptr<pieces::MatchingTile> w = t;

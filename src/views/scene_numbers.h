@@ -55,7 +55,6 @@ class SceneNumbers : public shell::GameScene {
 
   void raiseCompleted(int n);
   void storePlace();
-  void appear(const pf::ObjectPtr& obj, double delayMs);
   // Fades every tile and shadow now on the screen out after the delay and then removes it; without a
   // delay, removes them at once.
   void clearTiles(std::optional<double> afterMs = std::nullopt);
@@ -75,7 +74,6 @@ class SceneNumbers : public shell::GameScene {
   pieces::TreePtr tree_;
   std::vector<pieces::MatchingTilePtr> tiles_;
   std::vector<pieces::TileShadowPtr> shadows_;
-  std::vector<pf::TransitionHandle> fadeIns_;
   shell::OverlayParams checkpointParams_;
 };
 

@@ -126,7 +126,7 @@ void SceneShapes::onEnter() {
 
 void SceneShapes::onExit() {
   GameScene::onExit();
-  removeIntroListener();
+  stopListening(introListener_);
   record().lvl = position_;
 }
 
@@ -215,9 +215,7 @@ void SceneShapes::buildPicture(PictureTemplate& t) {
   for (auto& piece : pieces_) pieces::keepStartIn(*piece, board, area);
   for (auto& piece : pieces_) piece->enterBoard();
 
-  pf::TweenOptions fade;
-  fade.time = kOutlineFadeMs;
-  outlineFade_ = pf::transitions().to(picture_, pf::Props().alpha(1), fade);
+  outlineFade_ = appear(picture_, 0);
   board_->setPosition(board.x, board.y);
 }
 
@@ -325,31 +323,27 @@ void SceneShapes::showShapeIntro(const std::string& kind) {
     pic->alpha = 0;
     view()->insert(pic);
   }
-  pf::TweenOptions fade;
-  fade.time = kIntroFadeMs;
-  fade.delay = kIntroFadeAfterMs;
-  pf::transitions().to(introGlow_, pf::Props().alpha(0.5), fade);
-  pf::transitions().to(introShape_, pf::Props().alpha(1), fade);
+  appear(introGlow_, kIntroFadeAfterMs, 0.5);
+  appear(introShape_, kIntroFadeAfterMs);
   later(kIntroVoiceAtMs, [] { group().play("shape"); });
   pulseIntro();
-  removeIntroListener();
-  introListener_ = pf::input().addScreenListener([this](const pf::TouchEvent& e) { return onIntroTouch(e); });
+  stopListening(introListener_);
+  introListener_ = listenToScreen([this](const pf::TouchEvent& e) { return onIntroTouch(e); });
 }
 
+// Both between 0.95 and 1.05 from their full size, the glow growing as the shape shrinks.
 void SceneShapes::pulseIntro() {
   if (!introGlow_ || !introShape_) return;
-  bool shrinkShape = introShape_->xScale >= 1;
-  pf::TweenOptions half;
-  half.time = kPulseHalfMs;
-  half.easing = shrinkShape ? pf::Easing::InQuad : pf::Easing::OutQuad;
-  pf::transitions().to(introGlow_, pf::Props().scale(shrinkShape ? 1.05 : 0.95), half);
-  half.onComplete = [this] { pulseIntro(); };
-  pf::transitions().to(introShape_, pf::Props().scale(shrinkShape ? 0.95 : 1.05), half);
+  pf::TweenOptions half{.time = kPulseHalfMs, .easing = pf::Easing::InQuad, .repeat = pf::kForever, .yoyo = true};
+  half.repeatFrom = pf::Props().scale(0.95);
+  animate(introGlow_, pf::Props().scale(1.05), half);
+  half.repeatFrom = pf::Props().scale(1.05);
+  animate(introShape_, pf::Props().scale(0.95), half);
 }
 
 bool SceneShapes::onIntroTouch(const pf::TouchEvent& e) {
   if (e.phase != pf::TouchPhase::Began) return false;
-  removeIntroListener();
+  stopListening(introListener_);
   for (auto& pic : {introGlow_, introShape_}) {
     if (!pic) continue;
     pf::transitions().cancelAll(pic.get());
@@ -361,13 +355,8 @@ bool SceneShapes::onIntroTouch(const pf::TouchEvent& e) {
   return true;
 }
 
-void SceneShapes::removeIntroListener() {
-  if (introListener_ && pf::Engine::current()) pf::input().removeScreenListener(introListener_);
-  introListener_ = 0;
-}
-
 void SceneShapes::removeIntro() {
-  removeIntroListener();
+  stopListening(introListener_);
   if (introGlow_) introGlow_->removeSelf();
   if (introShape_) introShape_->removeSelf();
   introGlow_.reset();

@@ -46,7 +46,11 @@ class SceneShapes : public shell::GameScene {
   static constexpr double kIntroFadeAfterMs = 500, kIntroFadeMs = 500, kIntroVoiceAtMs = 1000;
   static constexpr double kPulseHalfMs = 500, kIntroGoesAfterMs = 500, kIntroNextAfterMs = 1000;
 
-  SceneShapes() : GameScene(shell::GameKey::shapes) { bannerOnOverlayClosed = true; }
+  SceneShapes() : GameScene(shell::GameKey::shapes) {
+    bannerOnOverlayClosed = true;
+    appearMs = kOutlineFadeMs;
+    static_assert(kIntroFadeMs == kOutlineFadeMs, "the intro and the outline fade in alike");
+  }
 
   void onCreate() override;
   void onEnter() override;
@@ -76,7 +80,6 @@ class SceneShapes : public shell::GameScene {
   void showShapeIntro(const std::string& kind);
   void pulseIntro();
   bool onIntroTouch(const pf::TouchEvent& e);
-  void removeIntroListener();
   void removeIntro();
   void removePicture();
 

@@ -19,33 +19,31 @@ void SceneShapes2::showShapeIntro(const std::string& shape) {
   card_->alpha = 0;
   view()->insert(card_);
   if (auto& home = homeButton()) home->toFront();
-  pf::TweenOptions fade;
-  fade.time = kCardFadeMs;
-  fade.delay = kCardFadeAfterMs;
-  pf::transitions().to(card_, pf::Props().alpha(1), fade);
+  appear(card_, kCardFadeAfterMs);
 
   std::string voice = shape + "Intro";
   group().load(voice);
   later(kCardVoiceAtMs, [this, voice] { group().play(voice); });
   pulse();
 
-  removeCardListener();
-  cardListener_ = pf::input().addScreenListener([this](const pf::TouchEvent& e) { return onCardTouch(e); });
+  stopListening(cardListener_);
+  cardListener_ = listenToScreen([this](const pf::TouchEvent& e) { return onCardTouch(e); });
 }
 
+// From its full size down to kPulseDown easing in, then between kPulseDown and kPulseUp.
 void SceneShapes2::pulse() {
   if (!card_) return;
-  bool grow = card_->xScale < 1;
-  pf::TweenOptions half;
-  half.time = kPulseHalfMs;
-  half.easing = grow ? pf::Easing::OutQuad : pf::Easing::InQuad;
-  half.onComplete = [this] { pulse(); };
-  pulse_ = pf::transitions().to(card_, pf::Props().scale(grow ? kPulseUp : kPulseDown), half);
+  pulse_ = animate(card_, pf::Props().scale(kPulseDown),
+                   {.time = kPulseHalfMs,
+                    .easing = pf::Easing::InQuad,
+                    .repeat = pf::kForever,
+                    .yoyo = true,
+                    .repeatFrom = pf::Props().scale(kPulseUp)});
 }
 
 bool SceneShapes2::onCardTouch(const pf::TouchEvent& e) {
   if (e.phase != pf::TouchPhase::Began || !card_) return false;
-  removeCardListener();
+  stopListening(cardListener_);
   pf::transitions().cancelAll(card_.get());  // the pulse and a fade-in still running
   pulse_ = 0;
   disappear(card_, kCardGoesAfterMs);
@@ -55,13 +53,8 @@ bool SceneShapes2::onCardTouch(const pf::TouchEvent& e) {
   return true;
 }
 
-void SceneShapes2::removeCardListener() {
-  if (cardListener_ && pf::Engine::current()) pf::input().removeScreenListener(cardListener_);
-  cardListener_ = 0;
-}
-
 void SceneShapes2::removeCard() {
-  removeCardListener();
+  stopListening(cardListener_);
   if (card_) card_->removeSelf();  // its pulse and fade go with it
   card_.reset();
   pulse_ = 0;

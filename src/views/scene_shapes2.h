@@ -12,7 +12,9 @@ namespace views {
 // names it, until a touch anywhere; every picture asks for its shape by the entry's category.
 class SceneShapes2 : public PictureGameScene {
  public:
-  SceneShapes2() : PictureGameScene(shapes2Member()) {}
+  SceneShapes2() : PictureGameScene(shapes2Member()) {
+    static_assert(kCardFadeMs == kPictureFadeMs, "the card fades in as the pictures do");
+  }
 
   static constexpr double kCardSize = 200;  // 400 x 0.5
   static constexpr double kCardFadeAfterMs = 500, kCardFadeMs = 500, kCardVoiceAtMs = 1000;
@@ -25,13 +27,12 @@ class SceneShapes2 : public PictureGameScene {
   void showShapeIntro(const std::string& shape) override;
   void loadPictureVoices(const std::string& p, const PictureConfig& entry) override;
   void playPicturePrompt(const PictureConfig& entry) override;
-  void onExitExtras() override { removeCardListener(); }
+  void onExitExtras() override { stopListening(cardListener_); }
   void onDidExitExtras() override { removeCard(); }
 
  private:
   void pulse();
   bool onCardTouch(const pf::TouchEvent& e);
-  void removeCardListener();
   void removeCard();
 
   std::shared_ptr<pf::ImageObject> card_;

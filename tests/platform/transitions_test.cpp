@@ -141,3 +141,92 @@ TEST_F(TransitionTest, OnCompleteMayRemoveTheObjectAndStartOthers) {
   EXPECT_TRUE(r->removed());
   EXPECT_DOUBLE_EQ(r->x, 20);
 }
+
+// A repeating transition of x from `from` to `to`, sampled at exact ms from its start.
+struct RepeatCase {
+  const char* name;
+  double from, to;
+  TweenOptions opt;
+  std::vector<std::pair<double, double>> at;  // (ms, x)
+  double completesAtMs;                       // -1: never
+};
+
+TEST_F(TransitionTest, RepeatsRunOnTheClockFromBoundaryToBoundary) {
+  const RepeatCase cases[] = {
+      {"yoyo, four runs", 0, 100, {.time = 100, .repeat = 3, .yoyo = true},
+       {{50, 50}, {100, 100}, {150, 50}, {200, 0}, {250, 50}, {300, 100}, {350, 50}, {400, 0}, {600, 0}}, 400},
+      {"plain repeat starts each run again", 0, 100, {.time = 100, .repeat = 2},
+       {{50, 50}, {100, 100}, {150, 50}, {200, 100}, {250, 50}, {300, 100}, {500, 100}}, 300},
+      {"the way back is the way out mirrored", 0, 100,
+       {.time = 200, .easing = Easing::OutQuad, .repeat = kForever, .yoyo = true},
+       {{50, 100 * ease(Easing::OutQuad, 0.25)},
+        {150, 100 * ease(Easing::OutQuad, 0.75)},
+        {200, 100},
+        {250, 100 * ease(Easing::OutQuad, 0.75)},
+        {350, 100 * ease(Easing::OutQuad, 0.25)},
+        {400, 0},
+        {450, 100 * ease(Easing::OutQuad, 0.25)}},
+       -1},
+      {"the runs after the first go between repeatFrom and the end", 50, 100,
+       {.time = 100, .repeat = kForever, .yoyo = true, .repeatFrom = Props().x(0)},
+       {{50, 75}, {100, 100}, {150, 50}, {200, 0}, {250, 50}, {300, 100}, {400, 0}}, -1},
+      {"after a delay", 0, 100, {.time = 100, .delay = 100, .repeat = kForever, .yoyo = true},
+       {{100, 0}, {150, 50}, {200, 100}, {250, 50}, {300, 0}}, -1},
+      {"no time runs once", 0, 100, {.time = 0, .repeat = kForever, .yoyo = true}, {{50, 100}, {100, 100}}, Engine::kFrameMs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.reset();
+    host = std::make_unique<HeadlessHost>(setup());
+    auto r = rect();
+    r->x = c.from;
+    double completedAt = -1;
+    TweenOptions opt = c.opt;
+    opt.onComplete = [&] { completedAt = engine().now(); };
+    transitions().to(r, Props().x(c.to), opt);
+    for (auto [ms, x] : c.at) {
+      host->advance(ms - host->now());
+      EXPECT_NEAR(r->x, x, 1e-9) << "at " << ms << " ms";
+    }
+    EXPECT_NEAR(completedAt, c.completesAtMs, 1e-6);
+  }
+}
+
+// A run of 70 ms is not a whole number of frames: restarted from its own end it would begin each run at
+// the next frame and fall 13 ms behind every time.
+TEST_F(TransitionTest, RepeatsDoNotDriftWithTheFrames) {
+  auto r = rect();
+  transitions().to(r, Props().x(70), {.time = 70, .repeat = kForever});
+  host->advance(300 * 70);
+  EXPECT_NEAR(r->x, 70, 1e-6);
+  host->advance(50);
+  EXPECT_NEAR(r->x, 50, 1e-6);
+  EXPECT_EQ(transitions().count(), 1u);
+}
+
+TEST_F(TransitionTest, ARepeatStopsWhenCancelledRemovedOrItsScopeEnds) {
+  enum class Stop { Cancel, Remove, EndScope };
+  for (Stop stop : {Stop::Cancel, Stop::Remove, Stop::EndScope}) {
+    SCOPED_TRACE(static_cast<int>(stop));
+    host.reset();
+    host = std::make_unique<HeadlessHost>(setup());
+    auto r = rect();
+    bool completed = false;
+    ScopeId scope = openScope();
+    TransitionHandle h;
+    {
+      InScope in(scope);
+      h = transitions().to(r, Props().x(100),
+                           {.time = 100, .onComplete = [&] { completed = true; }, .repeat = kForever, .yoyo = true});
+    }
+    host->advance(150);
+    EXPECT_NEAR(r->x, 50, 1e-9);
+    if (stop == Stop::Cancel) EXPECT_TRUE(transitions().cancel(h));
+    if (stop == Stop::Remove) r->removeSelf();
+    if (stop == Stop::EndScope) engine().endScope(scope);
+    host->advance(1000);
+    EXPECT_NEAR(r->x, 50, 1e-9);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(transitions().countFor(r.get()), 0u);
+  }
+}

@@ -9,9 +9,15 @@
 
 namespace {
 
-// A game that keeps a repeating timer and a fading star running at every moment.
+// A game that keeps a repeating timer and a fading star running at every moment, and removes what it
+// faded out its own way.
 struct BusyGame : shell::GameScene {
   BusyGame() : GameScene(shell::GameKey::shapes) {}
+  using GameScene::appear;
+  void removeFaded(const pf::ObjectPtr& obj) override {
+    removedByGame.push_back(obj);
+    obj->removeSelf();
+  }
   void onCreate() override {
     makeHomeButton(pf::display().contentWidth() - 30, pf::display().contentHeight() - 30, kHomeAtQuarter);
   }
@@ -24,6 +30,7 @@ struct BusyGame : shell::GameScene {
   }
   int ticks = 0;
   pf::ObjectPtr star;
+  std::vector<pf::ObjectPtr> removedByGame;
 };
 
 class GameSceneTest : public apptest::AppFixture {
@@ -68,6 +75,8 @@ TEST_F(GameSceneTest, LeavingAtAnyMomentStopsEverythingTheGameStarted) {
     EXPECT_EQ(game->pendingTimerCount(), 0u);
     EXPECT_EQ(game->fadingCount(), 0u);
     EXPECT_TRUE(game->star->removed());
+    EXPECT_EQ(game->removedByGame, std::vector<pf::ObjectPtr>{game->star});
+    game->removedByGame.clear();
     EXPECT_FALSE(pf::input().multitouch());
     int after = game->ticks;
     advance(2000);
@@ -106,7 +115,24 @@ TEST_F(GameSceneTest, DisappearFadesAfterItsDelayThenRemoves) {
   EXPECT_LT(game->star->alpha, 1);
   advance(400);
   EXPECT_TRUE(game->star->removed());
+  EXPECT_EQ(game->removedByGame, std::vector<pf::ObjectPtr>{game->star});
   EXPECT_EQ(game->fadingCount(), 0u);
+}
+
+// Shown at once, faded in to its alpha over appearMs from the end of its delay.
+TEST_F(GameSceneTest, AppearShowsAndFadesInAfterItsDelay) {
+  start();
+  enterGame();
+  auto obj = pf::RectObject::create(20, 20);
+  obj->alpha = 0;
+  obj->isVisible = false;
+  game->view()->insert(obj);
+  game->appear(obj, 300, 0.5);
+  EXPECT_TRUE(obj->isVisible);
+  for (auto [ms, alpha] : {std::pair{300.0, 0.0}, {100.0, 0.25}, {100.0, 0.5}, {500.0, 0.5}}) {
+    advance(ms);
+    EXPECT_NEAR(obj->alpha, alpha, 1e-9);
+  }
 }
 
 }  // namespace
