@@ -216,6 +216,11 @@ void SceneColors::startIntro() {
   splashListener_ = pf::input().addScreenListener([this](const pf::TouchEvent&) { return onSplashTouched(); });
 }
 
+// From the touch on the splash, T:
+//   T          the pulses stop, the glow goes
+//   T + 1000   object 2 with its burst and its clip; T + 3000 object 3; T + 5000 object 4
+//   T + 8000   the introduction goes
+//   T + 9000   the tile of splash and object shows and listens
 bool SceneColors::onSplashTouched() {
   if (!splashListener_) return false;
   pf::input().removeScreenListener(*splashListener_);
@@ -332,6 +337,12 @@ void SceneColors::buildTriple(const std::string& kind) {
   }
 }
 
+// From the last join, T, of a triple or random level (of a single colour):
+//   T          the share done and the next level saved
+//   T + 1000   fanfare; T + 3000 praise (neither)
+//   T + 4000   the tiles fade out (T + 2000)
+//   T + 5000   the checkpoint's overlay (no checkpoint: the next level is built at T, a single
+//              colour's introduction starting at T + 2000)
 void SceneColors::onPairJoined() {
   if (--tilesLeft_ > 0) return;
   const bool triple = levels_.kind(currentLevel_) != ColorLevelKind::SingleColour;
