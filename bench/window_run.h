@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "launch/app_launch.h"
 #include "platform/sdl/window_host.h"
@@ -16,10 +17,13 @@
 namespace benchapp {
 
 struct WindowApp {
-  explicit WindowApp(const std::string& device) {
+  // extra: further options of the command line (a documents folder of the run's own).
+  explicit WindowApp(const std::string& device, const std::vector<std::string>& extra = {}) {
     // The benchmark script runs the headless ones on SDL's dummy video driver.
     if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "dummy") unsetenv("SDL_VIDEODRIVER");
-    cl = shell::parseCommandLine({"--device", device, "--seed", "1"});
+    std::vector<std::string> args{"--device", device, "--seed", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    cl = shell::parseCommandLine(args);
     cl.host.resourceDir = shell::defaultResourceDir();
     pf::ScreenSetup setup = shell::screenSetupFor(cl.host);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
