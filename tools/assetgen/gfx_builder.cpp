@@ -10,6 +10,7 @@
 #include "picture_source.h"
 #include "sheet_format.h"
 #include "tracing_pictures.h"
+#include "turned_frames.h"
 
 namespace assetgen {
 
@@ -81,6 +82,7 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::pat
     }
     return jobs;
   }
+  if (src.contains("turns")) return {{file, rel, rel, expandTurnedFrames(src, rel)}};
   if (!src.contains("variants")) return {{file, rel, rel, src}};
   std::vector<Job> jobs;
   json base = src;
