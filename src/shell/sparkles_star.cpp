@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/render_context.h"
@@ -11,29 +12,32 @@
 namespace shell {
 
 std::shared_ptr<const StarFrames> StarFrames::get() {
-  // Kept once loaded, as the sheet's description is; a failed load is tried again at the next burst.
+  // Kept once loaded, as the sheets' descriptions are; a failed load is tried again at the next burst.
   static std::shared_ptr<const StarFrames> loaded;
   if (loaded) return loaded;
-  loaded = [] {
-    SheetPair sheet = SheetPair::load(kSheet);
-    if (!sheet) return std::shared_ptr<const StarFrames>();
-    auto f = std::shared_ptr<StarFrames>(new StarFrames());
-    f->pictures_.resize(static_cast<size_t>(sheet.img->frameCount()) + 1);
+  auto f = std::shared_ptr<StarFrames>(new StarFrames());
+  f->byFade_.resize(kFades + 1);
+  f->pictures_.resize(1);
+  for (int k = 1; k <= kFades; ++k) {
+    SheetPair sheet = SheetPair::load(kSheetPrefix + std::to_string(k));
+    if (!sheet) continue;
     for (const auto& [name, number] : sheet.info->frameIndex()) {
       int fade = 0, turn = 0;
-      if (std::sscanf(name.c_str(), "fade %d turn %d", &fade, &turn) != 2 || fade < 1) continue;
-      if (f->byFade_.size() <= size_t(fade)) f->byFade_.resize(size_t(fade) + 1);
-      f->byFade_[size_t(fade)].push_back({turn, number});
-      f->pictures_[size_t(number)] = pf::ImageObject::fromSheet(sheet.img, number);
+      if (std::sscanf(name.c_str(), "fade %d turn %d", &fade, &turn) != 2 || fade != k) continue;
+      auto picture = pf::ImageObject::fromSheet(sheet.img, number);
+      if (!picture) continue;
+      picture->name = name;
+      f->byFade_[size_t(k)].push_back({turn, int(f->pictures_.size())});
+      f->pictures_.push_back(picture);
     }
-    for (auto& turns : f->byFade_) std::sort(turns.begin(), turns.end());
-    if (f->byFade_.empty() || f->byFade_.back().empty()) {
-      pf::log(std::string("sheet ") + kSheet + ": no frame \"fade N turn T\"");
-      return std::shared_ptr<const StarFrames>();
-    }
-    f->upright_ = f->pictures_[size_t(f->frameFor(0, 1))];
-    return std::shared_ptr<const StarFrames>(f);
-  }();
+    std::sort(f->byFade_[size_t(k)].begin(), f->byFade_[size_t(k)].end());
+  }
+  if (f->byFade_.back().empty()) {
+    pf::log(std::string("sheet ") + kSheetPrefix + std::to_string(kFades) + ": no frame \"fade N turn T\"");
+    return nullptr;
+  }
+  f->upright_ = f->pictures_[size_t(f->frameFor(0, 1))];
+  loaded = f;
   return loaded;
 }
 
@@ -76,7 +80,7 @@ void SparklesStar::draw(pf::RenderContext& rc, const pf::Affine& toContent, doub
 }
 
 void SparklesStar::keepResources(pf::RenderContext& rc) {
-  if (frames_) rc.keep(frames_->path());
+  if (int frame = frameNumber()) rc.keep(frames_->picture(frame).path());
 }
 
 void SparklesStar::addDrawnState(pf::StateHash& h) const {

@@ -9,29 +9,33 @@
 
 namespace shell {
 
-// The burst's star as the asset generator bakes it ("gfx.starBurst"): turned in steps of a few degrees
-// and faded in a few steps, each pose a frame of its own, so that a burst draws plain copies.
+// The burst's star as the asset generator bakes it: turned in steps of a few degrees and faded in a
+// few steps, each pose a frame of its own, so that a burst draws plain copies. One sheet for each fade
+// step ("gfx.starBurst1" to "gfx.starBurst8"), so that a burst loads them one by one as its stars fade,
+// not all in its first frame.
 class StarFrames {
  public:
-  static constexpr const char* kSheet = "gfx.starBurst";
+  static constexpr const char* kSheetPrefix = "gfx.starBurst";
+  static constexpr int kFades = 8;  // the art's "fades"
   // The star picture's scale in the frames: a star at another scale draws them scaled.
   static constexpr double kBakedScale = 0.14;
 
-  // Loaded once; nullptr (with a console line) when the sheet is missing.
+  // Loaded once; nullptr (with a console line) when the sheets are missing.
   static std::shared_ptr<const StarFrames> get();
 
   // The frame baked nearest a turn (degrees) and an alpha, or 0 for a star faded out.
   int frameFor(double rotation, double alpha) const;
-  // The frame, drawn at its untrimmed size about its centre.
+  // The frame (1 and up, across the sheets), drawn at its untrimmed size about its centre and named
+  // as its sheet names it ("fade 8 turn -35").
   pf::ImageObject& picture(int frame) const { return *pictures_[static_cast<size_t>(frame)]; }
-  const std::string& path() const { return upright_->path(); }
+  int frameCount() const { return static_cast<int>(pictures_.size()) - 1; }
   double width() const { return upright_->width; }
   double height() const { return upright_->height; }
-  int fades() const { return static_cast<int>(byFade_.size()) - 1; }
+  int fades() const { return kFades; }
 
  private:
   std::vector<std::vector<std::pair<int, int>>> byFade_;     // [fade step]: (turn, frame), by turn
-  std::vector<std::shared_ptr<pf::ImageObject>> pictures_;  // by frame number
+  std::vector<std::shared_ptr<pf::ImageObject>> pictures_;  // by frame, from 1
   std::shared_ptr<pf::ImageObject> upright_;                 // unturned, unfaded: the size of them all
 };
 

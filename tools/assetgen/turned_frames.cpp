@@ -12,7 +12,7 @@ double number(const json& o, const char* key, const std::string& label) {
 }
 }  // namespace
 
-json expandTurnedFrames(const json& src, const std::string& label) {
+std::vector<json> expandTurnedFrames(const json& src, const std::string& label) {
   const json& t = src["turns"];
   if (!t.is_object()) throw SourceError(label + ": \"turns\" is an object");
   if (src.contains("frames")) throw SourceError(label + ": a sheet gives \"turns\" or \"frames\", not both");
@@ -33,17 +33,26 @@ json expandTurnedFrames(const json& src, const std::string& label) {
   const double coneDegrees = cone ? number(t, "cone", label) : 0;
   const double cx = size[0].get<int>() / 2.0, cy = size[1].get<int>() / 2.0;
 
-  json out = src;
-  out.erase("turns");
-  out["frames"] = json::array();
+  json base = src;
+  base.erase("turns");
+  const std::string sheet = src.value("sheet", std::string());
+  const std::string token = "{fade}";
+  const std::size_t at = sheet.find(token);
+  std::vector<json> out;
   for (int k = 1; k <= fades; ++k) {
+    if (out.empty() || at != std::string::npos) {
+      out.push_back(base);
+      out.back()["frames"] = json::array();
+      if (at != std::string::npos) out.back()["sheet"] = std::string(sheet).replace(at, token.size(), std::to_string(k));
+    }
+    json& frames = out.back()["frames"];
     for (int deg = from; deg <= to; deg += step) {
       if (cone && std::abs(deg) > coneDegrees * (k + 0.5) / fades + step) continue;
       json use = {{"op", "use"}, {"name", t["use"]}, {"cx", cx}, {"cy", cy}, {"s", scale}, {"rot", deg}};
       if (k < fades) use["alpha"] = double(k) / fades;
-      out["frames"].push_back({{"name", "fade " + std::to_string(k) + " turn " + std::to_string(deg)},
-                               {"size", size},
-                               {"ops", json::array({use})}});
+      frames.push_back({{"name", "fade " + std::to_string(k) + " turn " + std::to_string(deg)},
+                        {"size", size},
+                        {"ops", json::array({use})}});
     }
   }
   return out;

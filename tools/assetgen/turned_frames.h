@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "painter.h"
 
 namespace assetgen {
@@ -11,6 +13,8 @@ namespace assetgen {
 // from upright than c x (K + 1/2) / n degrees, and a step more, is left out: an animation that
 // eases the turn and the fade together from a full turn of at most c back to upright and unseen never
 // shows it.
-json expandTurnedFrames(const json& src, const std::string& label);
+// A sheet name holding "{fade}" makes one sheet for each fade step, named with its K: an animation then
+// loads the steps one by one as it reaches them, not all at its first frame.
+std::vector<json> expandTurnedFrames(const json& src, const std::string& label);
 
 }  // namespace assetgen

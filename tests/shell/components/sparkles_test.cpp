@@ -15,7 +15,6 @@
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/shapes.h"
-#include "shell/sheet_description.h"
 #include "support/host_fixture.h"
 
 using namespace shell;
@@ -86,7 +85,8 @@ TEST_F(SparklesTest, HomeSpotsAreWholeAndWithinTheirBounds) {
       EXPECT_EQ(*ys.rbegin(), c.boundY);
     }
     const auto& star = *s->stars().front();
-    EXPECT_EQ(star.frames()->path(), "gfx/starBurst.png");
+    ASSERT_TRUE(star.frames());
+    EXPECT_EQ(star.frames()->picture(1).path().rfind("gfx/starBurst", 0), 0u);
     EXPECT_DOUBLE_EQ(star.xScale, 0.12 / StarFrames::kBakedScale);
     EXPECT_DOUBLE_EQ(star.yScale, 0.12 / StarFrames::kBakedScale);
     expectAtRest(*s);
@@ -222,13 +222,12 @@ TEST_F(SparklesTest, AnEmptyBurstIsHarmless) {
 }
 
 // The fade step and turn each baked frame holds, from the names the asset generator gives them.
-std::map<int, std::pair<int, int>> bakedPoses() {
+std::map<int, std::pair<int, int>> bakedPoses(const StarFrames& frames) {
   std::map<int, std::pair<int, int>> out;
-  auto info = SheetDescription::load(StarFrames::kSheet);
-  if (!info) return out;
-  for (const auto& [name, number] : info->frameIndex()) {
+  for (int number = 1; number <= frames.frameCount(); ++number) {
     int fade = 0, turn = 0;
-    if (std::sscanf(name.c_str(), "fade %d turn %d", &fade, &turn) == 2) out[number] = {fade, turn};
+    if (std::sscanf(frames.picture(number).name.c_str(), "fade %d turn %d", &fade, &turn) == 2)
+      out[number] = {fade, turn};
   }
   return out;
 }
@@ -238,7 +237,7 @@ std::map<int, std::pair<int, int>> bakedPoses() {
 TEST_F(SparklesTest, EveryPoseOfABurstIsDrawnFromAFrameBakedWithinHalfAStep) {
   auto frames = StarFrames::get();
   ASSERT_TRUE(frames);
-  const std::map<int, std::pair<int, int>> poses = bakedPoses();
+  const std::map<int, std::pair<int, int>> poses = bakedPoses(*frames);
   ASSERT_FALSE(poses.empty());
   const double fadeStep = 1.0 / frames->fades();
   std::set<int> turnsUpright;
