@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app_run.h"
@@ -58,16 +57,9 @@ int walk(pf::WindowHost& host) {
 }
 
 int child(const std::string& device) {
-  // A documents folder of its own, so that the walk's saves leave the user's record alone.
-  char documents[] = "/tmp/ll-window-memory-XXXXXX";
-  if (!mkdtemp(documents)) return 101;
-  int failed = 100;
-  {
-    benchapp::WindowApp app(device, {"--documents", documents});
-    if (app.ok()) failed = walk(*app.host);
-  }
-  std::filesystem::remove_all(documents);
-  return failed;
+  benchapp::OwnDocuments documents;
+  benchapp::WindowApp app(device, {"--documents", documents.path});
+  return app.ok() ? walk(*app.host) : 100;
 }
 
 }  // namespace

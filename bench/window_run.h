@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,20 @@
 #include "shell/command_line.h"
 
 namespace benchapp {
+
+// A documents folder of the run's own, removed afterwards, so that the app's saves leave the user's
+// record alone.
+struct OwnDocuments {
+  OwnDocuments() {
+    char pattern[] = "/tmp/ll-bench-documents-XXXXXX";
+    if (mkdtemp(pattern)) path = pattern;
+  }
+  ~OwnDocuments() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
 
 struct WindowApp {
   // extra: further options of the command line (a documents folder of the run's own).
