@@ -66,33 +66,35 @@ struct Screen {
   std::string overlay{};  // opened over the scene, when set
   std::any params{};
 };
-inline std::vector<Screen> screens(App& app) {
+inline std::vector<Screen> screens(pf::SceneManager& scenes) {
   std::vector<Screen> out{{"main menu", shell::SceneMainMenu::kName},
                           {"parental gate over the menu", shell::SceneMainMenu::kName, shell::ParentalPopup::kName},
                           {"parent zone", shell::SceneParentZone::kName},
                           {"more-apps page", shell::SceneMoreApps::kName}};
   std::vector<std::string> games;
   for (shell::GameKey k : shell::kShelfOrder) games.push_back(shell::gameSceneName(shell::keyName(k)));
-  for (const std::string& name : app.scenes().sceneNames())
+  for (const std::string& name : scenes.sceneNames())
     if (name.rfind("views.Scene", 0) == 0 && std::find(games.begin(), games.end(), name) == games.end())
       games.push_back(name);
   for (const std::string& name : games)
-    if (app.scenes().hasScene(name)) out.push_back({name, name});
-  if (app.scenes().hasScene(pieces::PuzzleScene::kName))
+    if (scenes.hasScene(name)) out.push_back({name, name});
+  if (scenes.hasScene(pieces::PuzzleScene::kName))
     out.push_back({std::string(pieces::PuzzleScene::kName) + " (tiles level, set animal1)", pieces::PuzzleScene::kName,
                    "", std::any(pieces::PuzzleParams{"animal1"})});
   std::string first = shell::gameSceneName(shell::keyName(shell::kShelfOrder[0]));
   out.push_back({"mid-game overlay over " + first, first, shell::SceneMidGame::kName});
   return out;
 }
+inline std::vector<Screen> screens(App& app) { return screens(app.scenes()); }
 
 // Opens the screen's overlay over the current scene, as the app does.
-inline void openOverlay(App& app, const Screen& s) {
+inline void openOverlay(pf::SceneManager& scenes, const Screen& s) {
   if (s.overlay == shell::ParentalPopup::kName)
-    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 250, true);
+    scenes.openOverlay(s.overlay, pf::Effect::Fade, 250, true);
   else
-    app.scenes().openOverlay(s.overlay, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
+    scenes.openOverlay(s.overlay, pf::Effect::Fade, 200, false, shell::OverlayParams{[] {}, [] {}});
 }
+inline void openOverlay(App& app, const Screen& s) { openOverlay(app.scenes(), s); }
 
 // Asks for the screen with a fade, as the app does; an overlay opens over its scene, which is entered
 // first.

@@ -43,7 +43,8 @@ struct Renderer {
 
 // The app on the screen, until it is told to end.
 int child(const std::string& screen) {
-  benchapp::WindowApp app("desktop");
+  benchapp::OwnDocuments documents;
+  benchapp::WindowApp app("desktop", {"--documents", documents.path});
   if (!app.ok()) return 1;
   pf::Engine& e = app.host->engine();
   if (screen == "parent") {

@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "launch/app_launch.h"
 #include "platform/sdl/window_host.h"
@@ -15,11 +17,28 @@
 
 namespace benchapp {
 
+// A documents folder of the run's own, removed afterwards, so that the app's saves leave the user's
+// record alone.
+struct OwnDocuments {
+  OwnDocuments() {
+    char pattern[] = "/tmp/ll-bench-documents-XXXXXX";
+    if (mkdtemp(pattern)) path = pattern;
+  }
+  ~OwnDocuments() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
 struct WindowApp {
-  explicit WindowApp(const std::string& device) {
+  // extra: further options of the command line (a documents folder of the run's own).
+  explicit WindowApp(const std::string& device, const std::vector<std::string>& extra = {}) {
     // The benchmark script runs the headless ones on SDL's dummy video driver.
     if (const char* v = std::getenv("SDL_VIDEODRIVER"); v && std::string(v) == "dummy") unsetenv("SDL_VIDEODRIVER");
-    cl = shell::parseCommandLine({"--device", device, "--seed", "1"});
+    std::vector<std::string> args{"--device", device, "--seed", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    cl = shell::parseCommandLine(args);
     cl.host.resourceDir = shell::defaultResourceDir();
     pf::ScreenSetup setup = shell::screenSetupFor(cl.host);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -1,10 +1,9 @@
 #include "platform/display.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/picture_file.h"
 
 namespace pf {
 
@@ -36,11 +35,9 @@ std::optional<PictureSize> Display::pictureSize(const std::string& path) const {
   std::string full = resourcePath(path);
   // A file that could not be read is remembered too, so that it is reported once.
   if (auto it = sizes_.find(full); it != sizes_.end()) return it->second;
-  std::optional<PictureSize> size;
-  if (SDL_Surface* s = IMG_Load(full.c_str())) {
-    if (s->w > 0 && s->h > 0) size = PictureSize{s->w, s->h};
-    SDL_FreeSurface(s);
-  }
+  // From the file's header where it has one: a sheet is not decoded whole to learn its size.
+  std::optional<PictureSize> size = readPictureSize(full);
+  if (size && (size->width <= 0 || size->height <= 0)) size.reset();
   if (!size) log("cannot read the size of the picture " + path);
   sizes_.emplace(full, size);
   return size;

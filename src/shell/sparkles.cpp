@@ -22,9 +22,9 @@ std::shared_ptr<Sparkles> Sparkles::create(double width, double height, int coun
   s->halfWidth_ = wholeBound(width);
   s->halfHeight_ = wholeBound(height);
   s->time_ = time;
+  std::shared_ptr<const StarFrames> frames = count > 0 ? StarFrames::get() : nullptr;
   for (int i = 0; i < count; ++i) {
-    auto star = pf::ImageObject::fromFile(kStarPicture, kStarWidth, kStarHeight);
-    star->setScale(starScale);
+    auto star = SparklesStar::create(frames, starScale);
     pf::Point home = s->randomSpot();
     star->setPosition(home.x, home.y);
     star->alpha = 0;

@@ -30,6 +30,7 @@
 #include "pieces/puzzle_sets.h"
 #include "shell/game_scene_names.h"
 #include "shell/scene_main_menu.h"
+#include "shell/sparkles_star.h"
 #include "shell/scene_mid_game.h"
 #include "shell/sparkles.h"
 #include "views/picture_config.h"
@@ -256,11 +257,12 @@ void warmEveryLevel(pf::HeadlessHost& host, Monkey& monkey) {
     }
   }
   // The stars a filled slot or a joined pair bursts into.
-  auto star = pf::ImageObject::fromFile(shell::Sparkles::kStarPicture, shell::Sparkles::kStarWidth,
-                                        shell::Sparkles::kStarHeight);
-  host.engine().stage()->insert(star);
-  host.render();
-  star->removeSelf();
+  if (auto frames = shell::StarFrames::get()) {
+    auto star = shell::SparklesStar::create(frames, 0.12);
+    host.engine().stage()->insert(star);
+    host.render();
+    star->removeSelf();
+  }
   size_t i = 0;
   for (shell::GameKey k : shell::kGameKeys) shell::app().progress(k) = kept[i++];
   shell::goHome();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "shell/app_state.h"
 #include "shell/command_line.h"
 #include "shell/game_scene_names.h"
+#include "shell/parental_popup.h"
 #include "shell/scene_main_menu.h"
 #include "shell/scene_mid_game.h"
 #include "shell/scene_more_apps.h"
@@ -46,11 +48,22 @@ constexpr double kStillMs = 3000;         // of the real clock, on a still scree
 
 struct Screen {
   std::string label, scene, overlay;
+  // Done once the screen is up, before it is compared: a page of it.
+  std::function<void(pf::SceneManager&)> then{};
 };
+
+// The parent zone's last rows, behind its down arrow.
+void lastRows(pf::SceneManager& scenes) {
+  auto zone = std::dynamic_pointer_cast<shell::SceneParentZone>(scenes.currentScene());
+  if (!zone) return;
+  for (int i = 0; i < shell::SceneParentZone::kRows; ++i) zone->windowDown();
+}
 
 std::vector<Screen> screens() {
   std::vector<Screen> out{{"menu", shell::SceneMainMenu::kName, ""},
+                          {"parental gate", shell::SceneMainMenu::kName, shell::ParentalPopup::kName},
                           {"parent zone", shell::SceneParentZone::kName, ""},
+                          {"parent zone last rows", shell::SceneParentZone::kName, "", lastRows},
                           {"more apps", shell::SceneMoreApps::kName, ""}};
   for (shell::GameKey k : shell::kShelfOrder) {
     std::string key(shell::keyName(k));
@@ -98,16 +111,22 @@ struct WindowApp {
     for (int i = 0; i < 600 && !up(s); ++i) frames(1);
     return up(s);
   }
-  // Asks for the screen as the app does, its scene first for an overlay; false when it is up already.
+  // Asks for the screen as the app does: an overlay that is up closes first, an overlay's scene comes
+  // before it. False when the screen is up already.
   bool request(const Screen& s) {
     if (up(s)) return false;
-    if (!s.overlay.empty()) {
-      scenes().changeScene(s.scene, pf::Effect::Fade, kFadeMs);
-      waitUntilUp({s.label, s.scene, ""});
-      scenes().openOverlay(s.overlay, pf::Effect::Fade, kFadeMs, false, shell::OverlayParams{[] {}, [] {}});
-    } else {
-      scenes().changeScene(s.scene, pf::Effect::Fade, kFadeMs);
+    if (!scenes().overlayName().empty()) {
+      scenes().closeOverlay(pf::Effect::Fade, kFadeMs);
+      waitUntilUp({s.label, scenes().currentSceneName(), ""});
     }
+    if (scenes().currentSceneName() != s.scene) {
+      scenes().changeScene(s.scene, pf::Effect::Fade, kFadeMs);
+      if (!s.overlay.empty()) waitUntilUp({s.label, s.scene, ""});
+    }
+    if (s.overlay == shell::ParentalPopup::kName)
+      scenes().openOverlay(s.overlay, pf::Effect::Fade, kFadeMs, true);
+    else if (!s.overlay.empty())
+      scenes().openOverlay(s.overlay, pf::Effect::Fade, kFadeMs, false, shell::OverlayParams{[] {}, [] {}});
     return true;
   }
   SurfacePtr shot() const {
@@ -190,6 +209,7 @@ Walk walk(const std::string& renderer) {
       if (!shoot(s.label + " fading in")) return {{}, {}, "nothing presented on " + s.label};
     }
     if (!app.waitUntilUp(s)) return {{}, {}, s.label + " did not come up"};
+    if (s.then) s.then(app.scenes());
     app.host->advance(kSettleMs);
     if (!shoot(s.label)) return {{}, {}, "nothing presented on " + s.label};
   }

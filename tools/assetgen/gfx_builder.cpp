@@ -1,15 +1,18 @@
 #include "gfx_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "image_io.h"
 #include "picture_source.h"
 #include "sheet_format.h"
 #include "tracing_pictures.h"
+#include "turned_frames.h"
 
 namespace assetgen {
 
@@ -78,6 +81,14 @@ std::vector<Job> expand(const fs::path& file, const fs::path& art, const fs::pat
     for (json& picture : tracingPictures(src, res / "data" / "tracingLevels.json", rel)) {
       std::string out = picture.value("picture", picture.value("sheet", std::string()));
       jobs.push_back({file, rel, rel + "#" + out, std::move(picture)});
+    }
+    return jobs;
+  }
+  if (src.contains("turns")) {
+    std::vector<Job> jobs;
+    for (json& sheet : expandTurnedFrames(src, rel)) {
+      std::string name = sheet["sheet"].get<std::string>();
+      jobs.push_back({file, rel + " " + name, rel + "#" + name, std::move(sheet)});
     }
     return jobs;
   }
@@ -237,6 +248,17 @@ Built buildPicture(const GfxContext& ctx, const Job& job) {
   return b;
 }
 
+// The side of the smallest square, in steps of four pixels, that the frames of these sizes pack into.
+int fittedSide(const std::vector<std::pair<int, int>>& sizes, int pad) {
+  double area = 0;
+  for (auto [w, h] : sizes) area += double(w + pad) * (h + pad);
+  for (int side = (int(std::ceil(std::sqrt(area))) + pad + 3) / 4 * 4;; side += 4) {
+    auto placed = Packer(side, side, pad).pack(sizes);
+    if (std::all_of(placed.begin(), placed.end(), [](const auto& p) { return p.has_value(); })) return side;
+    if (side > 8192) throw SourceError("the frames fit in no square up to 8192 pixels");
+  }
+}
+
 Built buildSheet(const GfxContext& ctx, const Job& job) {
   const json& src = job.src;
   const std::string& label = job.label;
@@ -245,7 +267,10 @@ Built buildSheet(const GfxContext& ctx, const Job& job) {
     throw SourceError(label + ": a sheet is named gfx.<folder>.<name>");
   std::string base = name;
   std::replace(base.begin(), base.end(), '.', '/');
-  auto [W, H] = sizeOf(src, "content", label);
+  // "content": "fit" packs the frames into the smallest square that holds them.
+  const bool fit = src.contains("content") && src["content"] == "fit";
+  int W = 0, H = 0;
+  if (!fit) std::tie(W, H) = sizeOf(src, "content", label);
   const int pad = src.value("padding", 2);
   const bool trimAll = src.value("trim", false);
   if (!src.contains("frames") || !src["frames"].is_array() || src["frames"].empty())
@@ -318,6 +343,13 @@ Built buildSheet(const GfxContext& ctx, const Job& job) {
     drawn[i] = std::move(d);
   }
 
+  if (fit) {
+    for (const json& f : frames)
+      if (f.contains("rect")) throw SourceError(label + ": a sheet whose content is \"fit\" places no frame by \"rect\"");
+    std::vector<std::pair<int, int>> all;
+    for (const Drawn& d : drawn) all.push_back({d.keep.w, d.keep.h});
+    W = H = fittedSide(all, pad);
+  }
   std::vector<std::optional<Rect>> place(n);
   Packer packer(W, H, pad);
   std::vector<Rect> fixed;

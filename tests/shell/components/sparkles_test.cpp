@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/image.h"
 #include "platform/random.h"
+#include "platform/services.h"
+#include "platform/shapes.h"
 #include "support/host_fixture.h"
 
 using namespace shell;
@@ -27,6 +34,13 @@ std::vector<Pose> poses(const Sparkles& s) {
 
 class SparklesTest : public HostTest {
  protected:
+  // The stars' frames are read through the file system of the resource tree.
+  void SetUp() override {
+    HostTest::SetUp();
+    pf::HostConfig config;
+    config.resourceDir = setup().resources;
+    host->attachServices(pf::makeRecordingServices(config));
+  }
   std::shared_ptr<Sparkles> burst(double width, double height, int count, double time = 1500) {
     auto s = Sparkles::create(width, height, count, 0.12, time);
     s->setPosition(240, 160);
@@ -71,11 +85,10 @@ TEST_F(SparklesTest, HomeSpotsAreWholeAndWithinTheirBounds) {
       EXPECT_EQ(*ys.rbegin(), c.boundY);
     }
     const auto& star = *s->stars().front();
-    EXPECT_EQ(star.path(), "gfx/star.png");
-    EXPECT_DOUBLE_EQ(star.width, 219);
-    EXPECT_DOUBLE_EQ(star.height, 287);
-    EXPECT_DOUBLE_EQ(star.xScale, 0.12);
-    EXPECT_DOUBLE_EQ(star.yScale, 0.12);
+    ASSERT_TRUE(star.frames());
+    EXPECT_EQ(star.frames()->picture(1).path().rfind("gfx/starBurst", 0), 0u);
+    EXPECT_DOUBLE_EQ(star.xScale, 0.12 / StarFrames::kBakedScale);
+    EXPECT_DOUBLE_EQ(star.yScale, 0.12 / StarFrames::kBakedScale);
     expectAtRest(*s);
     EXPECT_EQ(pf::transitions().count(), 0u);
     s->remove();
@@ -206,4 +219,117 @@ TEST_F(SparklesTest, AnEmptyBurstIsHarmless) {
   s->remove();
   EXPECT_TRUE(s->removed());
   s->remove();
+}
+
+// The fade step and turn each baked frame holds, from the names the asset generator gives them.
+std::map<int, std::pair<int, int>> bakedPoses(const StarFrames& frames) {
+  std::map<int, std::pair<int, int>> out;
+  for (int number = 1; number <= frames.frameCount(); ++number) {
+    int fade = 0, turn = 0;
+    if (std::sscanf(frames.picture(number).name.c_str(), "fade %d turn %d", &fade, &turn) == 2)
+      out[number] = {fade, turn};
+  }
+  return out;
+}
+
+// Bursts from rest and bursts played again in flight, frame by frame: each star draws the frame baked
+// nearest its turn and alpha, within half a step of each, and none once it is as good as unseen.
+TEST_F(SparklesTest, EveryPoseOfABurstIsDrawnFromAFrameBakedWithinHalfAStep) {
+  auto frames = StarFrames::get();
+  ASSERT_TRUE(frames);
+  const std::map<int, std::pair<int, int>> poses = bakedPoses(*frames);
+  ASSERT_FALSE(poses.empty());
+  const double fadeStep = 1.0 / frames->fades();
+  std::set<int> turnsUpright;
+  for (const auto& [number, pose] : poses)
+    if (pose.first == frames->fades()) turnsUpright.insert(pose.second);
+  ASSERT_GE(turnsUpright.size(), 2u);
+  const double turnStep = *std::next(turnsUpright.begin()) - *turnsUpright.begin();
+  EXPECT_LE(*turnsUpright.begin(), -Sparkles::kMaxTurn);
+  EXPECT_GE(*turnsUpright.rbegin(), Sparkles::kMaxTurn);
+
+  pf::random().seed(3);
+  auto s = burst(300, 200, 80, 1000);
+  int shown = 0, unseen = 0;
+  for (double playedFor : {1000.0, 300.0, 90.0, 500.0, 1000.0}) {
+    s->animate();
+    for (double t = 0; t < playedFor; t += pf::Engine::kFrameMs) {
+      host->advance(pf::Engine::kFrameMs);
+      for (const auto& star : s->stars()) {
+        const int frame = star->frameNumber();
+        if (star->alpha < fadeStep / 2 - 1e-9) {
+          EXPECT_EQ(frame, 0) << "alpha " << star->alpha;
+          ++unseen;
+          continue;
+        }
+        auto pose = poses.find(frame);
+        ASSERT_NE(pose, poses.end()) << "alpha " << star->alpha << ", turn " << star->rotation;
+        EXPECT_LE(std::abs(pose->second.first * fadeStep - star->alpha), fadeStep / 2 + 1e-9);
+        EXPECT_LE(std::abs(pose->second.second - star->rotation), turnStep / 2 + 1e-9)
+            << "alpha " << star->alpha << ", turn " << star->rotation;
+        ++shown;
+      }
+    }
+  }
+  EXPECT_GT(shown, 1000);
+  EXPECT_GT(unseen, 1000);
+}
+
+// A baked frame on the screen against the star picture turned and faded as it is drawn: the same star,
+// the same way round, in the same place, as bright.
+TEST_F(SparklesTest, ABakedFrameLooksAsTheStarPictureTurnedAndFaded) {
+  auto frames = StarFrames::get();
+  ASSERT_TRUE(frames);
+  constexpr double kScale = StarFrames::kBakedScale, kAtX = 240, kAtY = 160;
+  auto backdrop = pf::RectObject::create(480, 320, pf::Color{50, 90, 150, 255});
+  backdrop->setPosition(240, 160);
+  engine().stage()->insert(backdrop);
+  auto shot = [&](pf::DisplayObject& star, double turn, double alpha) {
+    star.setPosition(kAtX, kAtY);
+    star.rotation = turn;
+    star.alpha = alpha;
+    SDL_Surface* screen = host->render();
+    return screen ? SDL_DuplicateSurface(screen) : nullptr;
+  };
+  struct Pose {
+    double turn, alpha;
+  };
+  for (Pose p : {Pose{0, 1}, Pose{35, 0.75}, Pose{-80, 0.875}, Pose{100, 1}, Pose{-10, 0.25}}) {
+    SCOPED_TRACE("turn " + std::to_string(p.turn) + ", alpha " + std::to_string(p.alpha));
+    auto picture = pf::ImageObject::fromFile("gfx/star.png", 219, 287);
+    picture->setScale(kScale);
+    engine().stage()->insert(picture);
+    SDL_Surface* drawn = shot(*picture, p.turn, p.alpha);
+    picture->removeSelf();
+    auto star = SparklesStar::create(frames, kScale);
+    engine().stage()->insert(star);
+    SDL_Surface* baked = shot(*star, p.turn, p.alpha);
+    star->removeSelf();
+    ASSERT_TRUE(drawn && baked);
+    // Over the star's box, in screen pixels (two to a unit): the mean difference per channel, and the
+    // share of pixels off by more than a sixth of the range. The picture turned at run time has
+    // jagged edges (SDL turns it unfiltered) where the frame, drawn turned, has smooth ones: they
+    // differ along the rim only.
+    const int half = int(std::ceil(180 * kScale)) * 2, cx = int(kAtX * 2), cy = int(kAtY * 2);
+    double sum = 0, off = 0, n = 0;
+    for (int y = cy - half; y < cy + half; ++y) {
+      auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch);
+      auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(baked->pixels) + y * baked->pitch);
+      for (int x = cx - half; x < cx + half; ++x) {
+        int most = 0;
+        for (int shift : {0, 8, 16}) {
+          int d = std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff));
+          sum += d;
+          most = std::max(most, d);
+        }
+        off += most > 42;
+        ++n;
+      }
+    }
+    std::printf("turn %4.0f alpha %.3f: mean %.2f, off %.3f %%\n", p.turn, p.alpha, sum / (3 * n), 100 * off / n);
+    EXPECT_LT(sum / (3 * n), 2.5);
+    EXPECT_LT(off / n, 0.025);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(baked);
+  }
 }
