@@ -16,6 +16,8 @@ Texture::~Texture() {
 }
 
 namespace {
+// A copy larger than this is made only of the part on the screen; none is larger than the second.
+constexpr size_t kWholeCopyBytes = size_t(8) << 20, kMaxCopyBytes = size_t(16) << 20;
 // Only a picture shown in its own colours can be laid over the screen by pixman.
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 // Pixels held for a picture changing size stay this many drawn frames after its last such draw.
@@ -86,7 +88,6 @@ RenderContext::~RenderContext() {
 
 void RenderContext::clearCache() {
   cache_.clear();
-  loaded_.clear();
   dropPrepared();
   dropCanvas();
 }
@@ -258,7 +259,6 @@ size_t RenderContext::heldBytes() const {
 void RenderContext::frameBegin(double) {
   drawCalls_ = 0;
   ++frames_;
-  loaded_.clear();
   sweep();
 }
 
@@ -439,7 +439,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   // A picture several times the screen (a background larger than it, a glow) is prepared only where it
   // lands on the screen.
   SDL_Rect kept{0, 0, dst.w, dst.h};
-  if (size_t(dst.w) * size_t(dst.h) * 4 > kBudget / 8) kept = {shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+  if (size_t(dst.w) * size_t(dst.h) * 4 > kWholeCopyBytes) kept = {shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
   const PreparedKey key{t.id, src.x, src.y, src.w, src.h, dst.w, dst.h, kept.x, kept.y, kept.w, kept.h};
   const PreparedKey part{t.id, src.x, src.y, src.w, src.h, 0, 0};
   auto found = prepared_.find(key);
@@ -494,15 +494,6 @@ void RenderContext::drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode,
 
 std::vector<Uint32> RenderContext::pixelsOf(const Texture& t, const SDL_Rect& src) {
   std::vector<Uint32> px;
-  if (auto it = loaded_.find(t.id); it != loaded_.end()) {
-    // Loaded this frame: its pixels are still in memory.
-    for (int y = src.y; y < src.y + src.h; ++y) {
-      const Uint32* row = it->second.data() + size_t(y) * size_t(t.pixelWidth) + size_t(src.x);
-      px.insert(px.end(), row, row + src.w);
-    }
-    premultiply(px);
-    return px;
-  }
   SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
   if (!copy) return px;
   flush();
@@ -524,7 +515,7 @@ std::vector<Uint32> RenderContext::pixelsOf(const Texture& t, const SDL_Rect& sr
 
 RenderContext::Prepared* RenderContext::prepare(const Texture& t, const PreparedKey& key, bool changing) {
   const SDL_Rect src{key.x, key.y, key.w, key.h}, kept{key.kx, key.ky, key.kw, key.kh};
-  if (size_t(kept.w) * size_t(kept.h) * 4 > kBudget / 4) return nullptr;
+  if (size_t(kept.w) * size_t(kept.h) * 4 > kMaxCopyBytes) return nullptr;
   const PreparedKey part{t.id, src.x, src.y, src.w, src.h, 0, 0};
   auto held = prepared_.find(part);
   // Only the source pixels the part kept samples, a few more on each side, unless all are held.
@@ -635,7 +626,7 @@ void RenderContext::fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c) {
 SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   // Texture ids start at 1: id 0 holds the colours.
   Prepared& p = entry(PreparedKey{0, c.r, c.g, c.b, 0, w, h}, nullptr);
-  if (p.tex || size_t(w) * size_t(h) * 4 > kBudget / 4) return p.tex;
+  if (p.tex || size_t(w) * size_t(h) * 4 > kMaxCopyBytes) return p.tex;
   SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(r_);
@@ -660,23 +651,19 @@ std::string twinPath(const std::string& path, int factor) {
 
 // Blending a picture without a single translucent pixel costs the software renderer many times a plain
 // copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
-static bool isOpaque(const std::vector<Uint32>& argb) {
-  return std::all_of(argb.begin(), argb.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
-}
-
-// The surface's pixels as ARGB8888, row after row, or none.
-static std::vector<Uint32> pixelsOfSurface(SDL_Surface* s) {
-  std::vector<Uint32> px;
+static bool isOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return px;
+  if (!argb) return false;
+  bool opaque = true;
   SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
+  for (int y = 0; y < argb->h && opaque; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    px.insert(px.end(), row, row + argb->w);
+    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
   }
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
-  return px;
+  return opaque;
 }
 
 TexturePtr RenderContext::picture(const std::string& path) {
@@ -703,8 +690,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
     cache_[key] = {nullptr, frames_};
     return nullptr;
   }
-  std::vector<Uint32> argb = pixelsOfSurface(surf);
-  const bool opaque = !surf->format->Amask || (!argb.empty() && isOpaque(argb));
+  const bool opaque = isOpaque(surf);
   // Faded, an opaque picture without an alpha channel is blended with one alpha for all its pixels.
   if (software_ && opaque && surf->format->Amask) {
     SDL_Surface* plain = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGB888, 0);
@@ -715,8 +701,6 @@ TexturePtr RenderContext::picture(const std::string& path) {
   if (t) {
     t->variantScale = used;
     t->opaque = opaque;
-    // Copies of it made this frame take its pixels from here rather than from the texture.
-    if (software_ && !argb.empty()) loaded_[t->id] = std::move(argb);
   }
   SDL_FreeSurface(surf);
   cache_[key] = {t, frames_};

@@ -105,7 +105,7 @@ class RenderContext {
   // all are under one budget, past which the least recently drawn of those not on the screen go.
   size_t preparedBytes() const;
   size_t heldBytes() const;
-  static constexpr size_t kBudget = size_t(64) << 20;
+  static constexpr size_t kBudget = size_t(32) << 20;
   size_t budget = kBudget;
   // Lets go every picture and copy the frame just drawn did not draw (the screen left behind).
   void letGoUndrawn();
@@ -199,7 +199,6 @@ class RenderContext {
     uint64_t lastUsedFrame = 0;
   };
   std::map<std::string, Cached> cache_;
-  std::map<uint64_t, std::vector<Uint32>> loaded_;  // the pixels (ARGB8888) of pictures loaded this frame
   std::map<std::string, bool> missingLogged_;
   int drawCalls_ = 0;
   std::vector<Batch>* recording_ = nullptr;
