@@ -21,7 +21,7 @@ constexpr size_t kWholeCopyBytes = size_t(8) << 20, kMaxCopyBytes = size_t(16) <
 // Only a picture shown in its own colours can be laid over the screen by pixman.
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 // Pixels held for a picture changing size stay this many drawn frames after its last such draw.
-constexpr uint64_t kHeldFrames = 10;
+constexpr uint64_t kHeldFrames = 30;
 
 // SDL's software renderer turns an axis-aligned textured quad into a plain copy and gets turned and
 // mirrored ones wrong (a quarter turn inside a mirrored group draws unturned). Nudging one corner by a
@@ -282,11 +282,12 @@ void RenderContext::sweep() {
     scratch_ = Scratch{};
   }
   // Past the budget, the least recently drawn of what is not on the screen goes, pictures with their
-  // copies.
+  // copies; pixels held for a pulse only once it has stopped (it rests a few frames at each end).
   for (size_t bytes = heldBytes(); bytes > budget;) {
     auto copy = prepared_.end();
     for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
-      if (it->second.lastFrame + 1 < frames_ && (copy == prepared_.end() || it->second.lastFrame < copy->second.lastFrame))
+      if (it->second.lastFrame + (it->first.dw == 0 ? kHeldFrames : 1) < frames_ &&
+          (copy == prepared_.end() || it->second.lastFrame < copy->second.lastFrame))
         copy = it;
     auto pic = cache_.end();
     for (auto it = cache_.begin(); it != cache_.end(); ++it)

@@ -76,8 +76,10 @@ TEST_F(TextureCacheTest, PastTheBudgetTheLeastRecentlyDrawnGo) {
     shown.back()->setPosition(50, 50);
     engine().stage()->insert(shown.back());
   }
+  // Each shown for longer than a picture counts as on the screen after it was last drawn.
   auto only = [&](size_t k) {
     for (size_t i = 0; i < shown.size(); ++i) shown[i]->isVisible = i == k;
+    for (int f = 0; f < 40; ++f) drawn();
     return drawn();
   };
   only(0);
