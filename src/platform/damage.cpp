@@ -63,6 +63,21 @@ double totalArea(const std::vector<SDL_Rect>& rects) {
   return a;
 }
 
+// Adds a rectangle, merging those that overlap so that no pixel is drawn twice.
+void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  for (size_t i = 0; i < rects.size();) {
+    if (SDL_HasIntersection(&rects[i], &r)) {
+      r = unite(rects[i], r);
+      rects.erase(rects.begin() + long(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  rects.push_back(r);
+}
+
 // Past kMaxRects rectangles, one around them all costs less than drawing the scene again for each.
 void boundIfMany(std::vector<SDL_Rect>& rects) {
   if (int(rects.size()) <= DamageTracker::kMaxRects) return;
@@ -71,30 +86,7 @@ void boundIfMany(std::vector<SDL_Rect>& rects) {
   rects = {all};
 }
 
-// Adds a rectangle, merging those that overlap so that no pixel is drawn twice.
-void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
-  if (r.w <= 0 || r.h <= 0) return;
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < rects.size(); ++i) {
-      if (SDL_HasIntersection(&rects[i], &r)) {
-        r = unite(rects[i], r);
-        rects.erase(rects.begin() + long(i));
-        merged = true;
-        break;
-      }
-    }
-  }
-  rects.push_back(r);
-}
-
-// A part drawn roughly, with room for the picture drawn there as it stands, within the screen.
-SDL_Rect padded(const SDL_Rect& r, const Display& d) {
-  const int k = DamageTracker::kPad;
-  SDL_Rect grown{r.x - k, r.y - k, r.w + 2 * k, r.h + 2 * k}, screen{0, 0, d.pixelWidth(), d.pixelHeight()}, out{0, 0, 0, 0};
-  SDL_IntersectRect(&grown, &screen, &out);
-  return out;
-}
+double screenArea(const Display& d) { return double(d.pixelWidth()) * double(d.pixelHeight()); }
 }  // namespace
 
 SDL_Rect DamageTracker::pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
@@ -154,7 +146,7 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
       Affine mc = m * c.localTransform();
       // The outermost translucent group on the way down (or the one that faded last frame) may be
       // fading: what it holds is also taken without its alpha.
-      if (fade < 0 && dynamic_cast<Group*>(&c) && (c.alpha < 1 || &c == lastFade_)) {
+      if (fade < 0 && dynamic_cast<Group*>(&c) && (c.alpha < 1 || c.id() == lastFade_)) {
         int f = int(fades_.size());
         fades_.push_back({&c, mc, c.alpha, now_.size(), 0});
         collect(c, mc, alpha * c.alpha, 1, f, d);
@@ -171,227 +163,170 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
   StateHash h = base, r = base;
   h.add(alpha);
   r.add(rel);
-  now_.push_back({&o, h.value(), fade >= 0 ? r.value() : h.value(), pixelBox(o, m, d), fade});
+  now_.push_back({o.id(), h.value(), fade >= 0 ? r.value() : h.value(), pixelBox(o, m, d), fade});
 }
 
-DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull, const std::vector<SDL_Rect>& again) {
+int DamageTracker::onlyFading() const {
+  if (!same_ || now_.size() != last_.size()) return -1;
+  int fading = -1;
+  for (size_t i = 0; i < now_.size(); ++i) {
+    const Drawn &a = now_[i], &b = last_[i];
+    if (a.id != b.id || !sameDrawn(a.box, b.box)) return -1;
+    if (a.fade < 0) {
+      if (a.state != b.state || b.fade >= 0) return -1;
+      continue;
+    }
+    if (b.fade >= 0 && fades_[size_t(a.fade)].obj->id() != lastFades_[size_t(b.fade)].id) return -1;
+    if (a.rel != (b.fade >= 0 ? b.rel : b.state)) return -1;  // taken without the group's alpha, it changed
+    if (a.state == b.state) continue;
+    if (fading >= 0 && fading != a.fade) return -1;
+    fading = a.fade;
+  }
+  return fading;
+}
+
+// The boxes of what changed, appeared or went, merged where they overlap; the whole screen when what
+// stays moved in the drawing order, or when most of it changed.
+void DamageTracker::damage(DrawPlan& p, const Display& d) {
+  // What follows a fade blended as a layer while the group is still translucent is drawn whole: the
+  // layer blends the group as one, drawing blends each of its objects.
+  p.full = !same_ || (lastLayer_ && lastFadeAlpha_ < 1);
+  index_.clear();
+  for (size_t i = 0; i < last_.size() && !p.full; ++i) index_[last_[i].id] = i;
+  std::vector<char> matched(last_.size(), 0);
+  long lastKept = -1;
+  for (size_t k = 0; k < now_.size() && !p.full; ++k) {
+    const Drawn& n = now_[k];
+    auto it = index_.find(n.id);
+    if (it == index_.end()) {
+      addRect(p.rects, n.box);
+      continue;
+    }
+    const Drawn& o = last_[it->second];
+    matched[it->second] = 1;
+    if (o.state != n.state || !sameDrawn(o.box, n.box)) {
+      addRect(p.rects, o.box);
+      addRect(p.rects, n.box);
+    } else if (long(it->second) < lastKept) {
+      p.full = true;  // what stays the same must stay in the same order, or what lies over what changed
+    } else {
+      lastKept = long(it->second);
+    }
+  }
+  for (size_t i = 0; i < last_.size() && !p.full; ++i)
+    if (!matched[i]) addRect(p.rects, last_[i].box);
+  p.full = p.full || totalArea(p.rects) > kFullShare * screenArea(d);
+  if (p.full) p.rects.clear();
+  boundIfMany(p.rects);
+}
+
+// A group doing nothing but fade is drawn once at full alpha into the layer, over the backdrop of what
+// lies under it, and the layer is blended with its alpha.
+void DamageTracker::planLayer(DrawPlan& p, int fading, uint64_t root) {
+  const Fade& f = fades_[size_t(fading)];
+  p.full = true;
+  p.split = f.begin;
+  p.underState = prefix_[f.begin];
+  const bool backdropOk = backdropValid_ && backdropRoot_ == root && backdropSplit_ == f.begin &&
+                          backdropState_ == p.underState;
+  p.backdrop = backdropOk ? DrawPlan::Backdrop::Use : DrawPlan::Backdrop::Make;
+  if (!backdropOk) backdropValid_ = false, backdropRoot_ = root;
+  StateHash ls;
+  ls.add(p.underState);
+  ls.add(f.obj->id());
+  for (size_t i = f.begin; i < f.end; ++i) ls.add(now_[i].rel);
+  p.layerState = ls.value();
+  const bool layerOk = backdropOk && layerValid_ && layerState_ == p.layerState;
+  p.layer = layerOk ? DrawPlan::Layer::Use : DrawPlan::Layer::Make;
+  if (!layerOk) layerValid_ = false;
+  p.layerRoot = f.obj;
+  p.layerTransform = f.m;
+  p.topAlpha = f.alpha;
+  p.layerEnd = f.end;
+  stable_ = 0;
+}
+
+// Only objects late in the drawing order changing, frame after frame: those before them are kept in a
+// backdrop, made once the run has drawn the screen again a few times over. A change earlier drops it.
+void DamageTracker::planBackdrop(DrawPlan& p, size_t first, const Display& d, uint64_t root) {
+  bool late = same_ && first > 0 && (p.full || !p.rects.empty());
+  const bool here = backdropValid_ && backdropRoot_ == root && backdropSplit_ <= std::min(first, now_.size()) &&
+                    prefix_[backdropSplit_] == backdropState_;
+  if (backdropValid_ && !here) backdropValid_ = late = false;
+  const double screen = screenArea(d), drawnNow = p.full ? screen : totalArea(p.rects);
+  runSplit_ = late && stable_ > 0 ? std::min(runSplit_, first) : first;
+  runDrawn_ = late && stable_ > 0 ? runDrawn_ + drawnNow : drawnNow;
+  stable_ = late ? stable_ + 1 : 0;
+  // Every change lying later than the backdrop reaches for a while (it was made while something
+  // earlier still moved): it is made again, holding more.
+  const bool deeper = late && backdropValid_ && first > backdropSplit_;
+  deeper_ = deeper && deeperFrames_ > 0 ? std::min(deeper_, first) : first;
+  deeperFrames_ = deeper ? deeperFrames_ + 1 : 0;
+  const bool remake = deeperFrames_ >= kDeeperFrames;
+  if (late && backdropValid_ && !remake) {
+    p.backdrop = DrawPlan::Backdrop::Use;
+    p.split = backdropSplit_;
+    p.underState = backdropState_;
+    return;
+  }
+  if (!late || stable_ < kStableFrames || (!remake && runDrawn_ < kMakeShare * screen)) return;
+  p.backdrop = DrawPlan::Backdrop::Make;
+  p.split = remake ? deeper_ : runSplit_;
+  p.underState = prefix_[p.split];
+  backdropRoot_ = root;
+  backdropValid_ = false;
+  deeperFrames_ = 0;
+  // The objects before the split are as they were last frame, and the canvas holds that frame: outside
+  // where the later objects were drawn, it already shows them alone (not after a frame blended as a
+  // layer, whose canvas shows the fading group as one picture).
+  for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
+  if (!lastLayer_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
+    p.backdropStart = DrawPlan::BackdropStart::FromCanvas;
+    boundIfMany(p.backdropRedraw);
+  } else {
+    p.backdropRedraw.clear();
+  }
+}
+
+DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   DrawPlan p;
   // What holds all that is drawn: the alphas above it dim the screen as a whole.
   const Chain rootChain = followOnlyChildren(&stage, stage.localTransform(), stage.alpha);
-  DisplayObject* root = rootChain.end;
-  p.root = root;
+  p.root = rootChain.end;
   p.rootTransform = rootChain.m;
   p.dim = drawn(stage) ? rootChain.alpha : 0;
-
+  const uint64_t root = p.root->id();
   now_.clear();
   fades_.clear();
-  collect(*root, rootChain.m, 1, 1, -1, d);
+  collect(*p.root, rootChain.m, 1, 1, -1, d);
   prefix_.assign(1, StateHash().value());
-  {
-    StateHash h;
-    for (const Drawn& n : now_) {
-      h.add(uint64_t(reinterpret_cast<uintptr_t>(n.obj)));
-      h.add(n.state);
-      h.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
-      h.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
-      prefix_.push_back(h.value());
-    }
+  StateHash h;
+  for (const Drawn& n : now_) {
+    h.add(n.id);
+    h.add(n.state);
+    h.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
+    h.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
+    prefix_.push_back(h.value());
   }
-
-  const bool sameRoot = known_ && root == lastRoot_ && !forceFull;
+  same_ = known_ && root == lastRoot_ && !forceFull;
   // The first object in the drawing order that is not as it was.
   size_t first = 0;
-  if (sameRoot)
-    while (first < now_.size() && first < last_.size() && now_[first].obj == last_[first].obj &&
-           now_[first].state == last_[first].state && sameDrawn(now_[first].box, last_[first].box))
-      ++first;
-
-  // One group doing nothing but fade: everything else as it was, what it holds as it was but for the
-  // group's alpha.
-  int fading = -1;
-  bool fadeOnly = sameRoot && now_.size() == last_.size();
-  for (size_t i = 0; fadeOnly && i < now_.size(); ++i) {
-    const Drawn &a = now_[i], &b = last_[i];
-    if (a.obj != b.obj || !sameDrawn(a.box, b.box)) {
-      fadeOnly = false;
-    } else if (a.fade < 0) {
-      fadeOnly = a.state == b.state && b.fade < 0;
-    } else if (b.fade >= 0 && fades_[size_t(a.fade)].obj != lastFades_[size_t(b.fade)].obj) {
-      fadeOnly = false;
-    } else if (a.rel != (b.fade >= 0 ? b.rel : b.state)) {
-      fadeOnly = false;  // taken without the group's alpha, it changed
-    } else if (a.state != b.state) {
-      if (fading < 0) fading = a.fade;
-      fadeOnly = fading == a.fade;
-    }
-  }
-  fadeOnly = fadeOnly && fading >= 0;
-
-  // What follows a fade drawn as a layer while the group is still translucent is drawn whole: the
-  // layer blends the group as one, drawing blends each of its objects.
-  bool full = !sameRoot || (lastLayer_ && !fadeOnly && lastFadeAlpha_ < 1);
-  if (!full) {
-    index_.clear();
-    for (size_t i = 0; i < last_.size(); ++i) index_[last_[i].obj] = i;
-    std::vector<char> matched(last_.size(), 0);
-    long lastKept = -1;
-    for (const Drawn& n : now_) {
-      auto it = index_.find(n.obj);
-      if (it == index_.end()) {
-        addRect(p.rects, n.box);
-        continue;
-      }
-      const Drawn& o = last_[it->second];
-      matched[it->second] = 1;
-      if (o.state == n.state && sameDrawn(o.box, n.box)) {
-        // What stays the same must stay in the same order, or what lies over what changed.
-        if (long(it->second) < lastKept) {
-          full = true;
-          break;
-        }
-        lastKept = long(it->second);
-        continue;
-      }
-      addRect(p.rects, o.box);
-      addRect(p.rects, n.box);
-    }
-    for (size_t i = 0; i < last_.size() && !full; ++i)
-      if (!matched[i]) addRect(p.rects, last_[i].box);
-    for (const SDL_Rect& r : again) addRect(p.rects, padded(r, d));
-    full = full || totalArea(p.rects) > kFullShare * double(d.pixelWidth()) * double(d.pixelHeight());
-    if (!full) boundIfMany(p.rects);
-  }
-  p.full = full;
-  if (full) p.rects.clear();
-
-  const bool backdropHere = backdropValid_ && backdropRoot_ == root && backdropSplit_ <= now_.size() &&
-                            prefix_[backdropSplit_] == backdropState_;
-  if (fadeOnly) {
-    const Fade& f = fades_[size_t(fading)];
-    p.full = true;
-    p.rects.clear();
-    p.split = f.begin;
-    p.underState = prefix_[f.begin];
-    bool backdropOk = backdropHere && backdropSplit_ == f.begin;
-    p.backdrop = backdropOk ? DrawPlan::Backdrop::Use : DrawPlan::Backdrop::Make;
-    if (!backdropOk) {
-      backdropValid_ = false;
-      backdropRoot_ = root;
-    }
-    StateHash ls;
-    ls.add(p.underState);
-    ls.add(uint64_t(reinterpret_cast<uintptr_t>(f.obj)));
-    for (size_t i = f.begin; i < f.end; ++i) ls.add(now_[i].rel);
-    p.layerState = ls.value();
-    p.layer = backdropOk && layerValid_ && layerState_ == p.layerState ? DrawPlan::Layer::Use : DrawPlan::Layer::Make;
-    if (p.layer == DrawPlan::Layer::Make) layerValid_ = false;
-    p.layerRoot = f.obj;
-    p.layerTransform = f.m;
-    p.topAlpha = f.alpha;
-    p.layerEnd = f.end;
-    stable_ = 0;
-    building_ = false;
+  while (same_ && first < now_.size() && first < last_.size() && now_[first].id == last_[first].id &&
+         now_[first].state == last_[first].state && sameDrawn(now_[first].box, last_[first].box))
+    ++first;
+  const int fading = onlyFading();
+  if (fading >= 0) {
+    planLayer(p, fading, root);
   } else {
-    // Only objects late in the drawing order changed, and not for the first time: draw them over a
-    // backdrop of those before them. Something earlier changing drops the backdrop.
-    bool late = sameRoot && first > 0 && (p.full || !p.rects.empty());
-    if (backdropValid_ && !(backdropHere && backdropSplit_ <= first)) {
-      backdropValid_ = false;
-      late = false;
-      // One that did not last long did not pay for itself (what changes lies at several depths): the
-      // next waits for a longer run.
-      if (backdropUses_ < kLasting) backOff();
-      else makeShare_ = kMakeShare;
-    }
-    // So does a change under one still being drawn in bands, which is dropped.
-    if (building_ && !(late && root == backdropRoot_ && first >= buildSplit_ && buildSplit_ <= now_.size() &&
-                       prefix_[buildSplit_] == buildState_)) {
-      building_ = false;
-      late = false;
-      backOff();
-    }
-    // Making a backdrop costs drawing what it holds whole: it is made once the run has drawn the
-    // screen again a few times over, so that a small change (a pointer, a short drag) does not pay for
-    // it.
-    const double screen = double(d.pixelWidth()) * double(d.pixelHeight());
-    const double drawnNow = p.full ? screen : totalArea(p.rects);
-    if (late) {
-      runSplit_ = stable_ > 0 ? std::min(runSplit_, first) : first;
-      runDrawn_ = stable_ > 0 ? runDrawn_ + drawnNow : drawnNow;
-      ++stable_;
-    } else {
-      stable_ = 0;
-    }
-    // When every change has lain later than the backdrop reaches for a while (it was made while
-    // something earlier still moved), it is made again, holding more.
-    bool remake = false;
-    if (late && backdropValid_) {
-      if (first > backdropSplit_) {
-        deeper_ = deeperFrames_ == 0 ? first : std::min(deeper_, first);
-        deeperDrawn_ = deeperFrames_ == 0 ? drawnNow : deeperDrawn_ + drawnNow;
-        ++deeperFrames_;
-      } else {
-        deeperFrames_ = 0;
-      }
-      remake = deeperFrames_ >= kDeeperFrames && deeperDrawn_ >= makeShare_ * screen;
-      if (remake) runSplit_ = deeper_;
-    }
-    auto band = [&](int k) {
-      int w = d.pixelWidth(), h = d.pixelHeight();
-      int y0 = h * k / buildBands_, y1 = h * (k + 1) / buildBands_;
-      return SDL_Rect{0, y0, w, y1 - y0};
-    };
-    // A backdrop being drawn in bands goes on while what it holds stays as it was.
-    if (building_) {
-      p.backdrop = DrawPlan::Backdrop::Make;
-      p.split = buildSplit_;
-      p.underState = buildState_;
-      p.backdropStart = DrawPlan::BackdropStart::Keep;
-      p.backdropRedraw = {band(buildBand_)};
-      p.backdropDone = ++buildBand_ == buildBands_;
-      building_ = !p.backdropDone;
-    } else if (late && backdropValid_ && !remake) {
-      if (++backdropUses_ == kLasting) makeShare_ = kMakeShare;
-      p.backdrop = DrawPlan::Backdrop::Use;
-      p.split = backdropSplit_;
-      p.underState = backdropState_;
-    } else if (late && stable_ >= kStableFrames && (remake || runDrawn_ >= makeShare_ * screen)) {
-      p.backdrop = DrawPlan::Backdrop::Make;
-      p.split = runSplit_;
-      p.underState = prefix_[runSplit_];
-      backdropRoot_ = root;
-      backdropValid_ = false;
-      backdropUses_ = 0;
-      deeperFrames_ = 0;
-      // The objects before the split are as they were last frame, and the canvas holds that frame:
-      // outside where the later objects were drawn, it already shows them alone.
-      // (Not after a frame blended as a layer, whose canvas shows the fading group as one picture.)
-      for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
-      for (const SDL_Rect& r : again) addRect(p.backdropRedraw, padded(r, d));
-      const int bands = int(std::clamp(std::lround(screen / kBandPixels), 1L, 8L));
-      if (!lastLayer_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
-        p.backdropStart = DrawPlan::BackdropStart::FromCanvas;
-        boundIfMany(p.backdropRedraw);
-      } else if (bands > 1) {
-        building_ = true;
-        buildSplit_ = p.split;
-        buildState_ = p.underState;
-        buildBands_ = bands;
-        buildBand_ = 1;
-        p.backdropStart = DrawPlan::BackdropStart::Keep;
-        p.backdropDone = false;
-        p.backdropRedraw = {band(0)};
-      } else {
-        p.backdropRedraw.clear();
-      }
-    }
+    damage(p, d);
+    planBackdrop(p, first, d, root);
   }
-
   std::swap(last_, now_);
-  std::swap(lastFades_, fades_);
+  lastFades_.clear();
+  for (const Fade& f : fades_) lastFades_.push_back({f.obj->id()});
   lastRoot_ = root;
-  lastFade_ = fadeOnly ? lastFades_[size_t(fading)].obj : nullptr;
-  lastFadeAlpha_ = fadeOnly ? lastFades_[size_t(fading)].alpha : 1;
+  lastFade_ = fading >= 0 ? fades_[size_t(fading)].obj->id() : 0;
+  lastFadeAlpha_ = fading >= 0 ? fades_[size_t(fading)].alpha : 1;
   lastLayer_ = p.layer != DrawPlan::Layer::None;
   known_ = true;
   return p;

@@ -32,14 +32,11 @@ struct DrawPlan {
   Backdrop backdrop = Backdrop::None;
   size_t split = 0;  // objects in the backdrop
   uint64_t underState = 0;
-  // How a backdrop is made: drawn whole (Clear); from the canvas, which holds the last frame, with
-  // what lies under the objects from `split` on drawn again only where they were drawn (FromCanvas);
-  // or, on a large screen, a band a frame into what the frames before drew (Keep). Those two draw
-  // only inside `backdropRedraw`. It is ready, and used, once `backdropDone`.
+  // How a backdrop is made: drawn whole (Clear), or from the canvas, which holds the last frame, with
+  // what lies under the objects from `split` on drawn again only inside `backdropRedraw` (FromCanvas).
   using BackdropStart = RenderContext::BackdropStart;
   BackdropStart backdropStart = BackdropStart::Clear;
   std::vector<SDL_Rect> backdropRedraw;
-  bool backdropDone = true;
   // When one group does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
   // drawn once at full alpha over the backdrop into a third kept picture, the layer; each frame of the
   // fade blends the layer over the backdrop with the group's alpha, then draws the objects after it
@@ -62,19 +59,26 @@ struct DrawMade {
 void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to,
                     const std::function<void(DisplayObject&, const Affine&, double)>& fn);
 
-// Compares each drawn object (its own drawn state, where it is on screen, its combined alpha and its
-// place in the drawing order) with the last frame's, and gives the parts of the screen that changed.
+// Compares each drawn object (by its id: its own drawn state, where it is on screen, its combined alpha
+// and its place in the drawing order) with the last frame's, and gives the parts of the screen that
+// changed.
 class DamageTracker {
  public:
   // More than this share of the screen changed: drawing it whole costs no more.
   static constexpr double kFullShare = 0.6;
+  // Past this many rectangles, one around them all.
   static constexpr int kMaxRects = 4;
   // Pixels around an object's box, for rounding and the edges of scaled pictures.
   static constexpr int kPad = 2;
+  // Frames in a row of only late objects changing, and screens they drew again between them, before
+  // a backdrop is made: a single tap or a small pointer costs no extra draw.
+  static constexpr int kStableFrames = 2;
+  static constexpr double kMakeShare = 2;
+  // Frames in a row over a backdrop, each changing only later than it reaches, before it is made again
+  // to reach further.
+  static constexpr int kDeeperFrames = 10;
 
-  // `again`: parts of the screen (pixels) that the last frame drew otherwise than a still screen would,
-  // drawn again as they stand.
-  DrawPlan plan(Group& stage, const Display& d, bool forceFull, const std::vector<SDL_Rect>& again = {});
+  DrawPlan plan(Group& stage, const Display& d, bool forceFull);
   void forget() {
     known_ = false;
     backdropLost();
@@ -83,21 +87,9 @@ class DamageTracker {
   void backdropReady(const DrawPlan& p) {
     backdropState_ = p.underState, backdropSplit_ = p.split, backdropValid_ = true;
   }
-  void backdropLost() { backdropValid_ = layerValid_ = building_ = false; }
+  void backdropLost() { backdropValid_ = layerValid_ = false; }
   void layerReady(uint64_t state) { layerState_ = state, layerValid_ = true; }
   void layerLost() { layerValid_ = false; }
-  // Frames in a row of only late objects changing before a backdrop is made: a single tap costs no
-  // extra draw.
-  static constexpr int kStableFrames = 2;
-  // Frames in a row over a backdrop, each changing only later than it reaches, before it is made again
-  // to reach further.
-  static constexpr int kDeeperFrames = 10;
-  // How many screens a run of such frames draws again before a backdrop is made for it, at first.
-  static constexpr double kMakeShare = 2;
-  // Frames over a backdrop after which it has paid for itself.
-  static constexpr int kLasting = 120;
-  // Screen pixels a frame draws of a backdrop drawn whole, at most (about): more goes in bands.
-  static constexpr double kBandPixels = 400000;
 
   // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
   // empty (w == 0) when none.
@@ -105,7 +97,7 @@ class DamageTracker {
 
  private:
   struct Drawn {
-    const DisplayObject* obj;
+    uint64_t id;
     uint64_t state;  // with its alpha from the root
     uint64_t rel;    // with its alpha from inside its fading group, when it is in one
     SDL_Rect box;
@@ -119,34 +111,32 @@ class DamageTracker {
     size_t begin, end;  // its objects in the drawing order
   };
   void collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade, const Display& d);
-  void backOff() { makeShare_ = std::min(makeShare_ * 4, kMakeShare * 64); }
+  // The one fading group when nothing else changed, or -1.
+  int onlyFading() const;
+  void damage(DrawPlan& p, const Display& d);
+  void planLayer(DrawPlan& p, int fading, uint64_t root);
+  void planBackdrop(DrawPlan& p, size_t first, const Display& d, uint64_t root);
 
   std::vector<Drawn> last_, now_;
-  std::vector<Fade> fades_, lastFades_;
+  std::vector<Fade> fades_;
+  struct FadeSeen {
+    uint64_t id;
+  };
+  std::vector<FadeSeen> lastFades_;  // last frame's groups, by id: a pointer may be gone
   std::vector<uint64_t> prefix_;  // the state of the first k objects drawn
-  const DisplayObject* lastRoot_ = nullptr;
-  const DisplayObject* lastFade_ = nullptr;
+  std::unordered_map<uint64_t, size_t> index_;
+  uint64_t lastRoot_ = 0, lastFade_ = 0;
   double lastFadeAlpha_ = 1;
-  bool lastLayer_ = false;
+  bool lastLayer_ = false, known_ = false, same_ = false;
+  // The run of frames changing only late objects: its length, the earliest it changed, what it drew.
   int stable_ = 0;
   size_t runSplit_ = 0;
-  size_t deeper_ = 0;
-  double runDrawn_ = 0, deeperDrawn_ = 0;
-  double makeShare_ = kMakeShare;
-  bool building_ = false;
-  size_t buildSplit_ = 0;
-  uint64_t buildState_ = 0;
-  int buildBand_ = 0, buildBands_ = 0;
-  int backdropUses_ = 0;
+  double runDrawn_ = 0;
   int deeperFrames_ = 0;
-  uint64_t backdropState_ = 0;
+  size_t deeper_ = 0;
+  uint64_t backdropState_ = 0, backdropRoot_ = 0, layerState_ = 0;
   size_t backdropSplit_ = 0;
-  const DisplayObject* backdropRoot_ = nullptr;
-  bool backdropValid_ = false;
-  uint64_t layerState_ = 0;
-  bool layerValid_ = false;
-  bool known_ = false;
-  std::unordered_map<const DisplayObject*, size_t> index_;
+  bool backdropValid_ = false, layerValid_ = false;
 };
 
 }  // namespace pf

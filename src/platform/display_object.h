@@ -66,6 +66,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // (and everything inside it) removed. Idempotent; a removed object ignores every later call.
   void removeSelf();
   bool removed() const { return removed_; }
+  // Never reused within a run, unlike the object's address: what a frame drew is matched by it.
+  uint64_t id() const { return id_; }
 
   Group* parent() const { return parent_; }
   void toFront();
@@ -113,6 +115,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   Group* parent_ = nullptr;
   bool removed_ = false;
+  uint64_t id_ = ++lastId_;
+  static inline uint64_t lastId_ = 0;
   TouchListener touch_;
 };
 

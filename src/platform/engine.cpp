@@ -119,7 +119,7 @@ DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
       rc.setClip(nullptr);
       rc.endBackdrop();
     }
-    backdrop = made.backdrop && plan.backdropDone;
+    backdrop = made.backdrop;
   }
   // A fading group: the layer over the backdrop, blended with the group's alpha, and what lies over
   // the group drawn whole.

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/render_context.h"
+#include "platform/scene_manager.h"
 
 namespace pf {
 
@@ -54,20 +55,20 @@ bool FrameLoop::drawIfChanged() {
   const Display& d = engine_.display();
   for (double v : {d.contentScale(), d.screenOriginX(), d.screenOriginY()}) h.add(v);
   h.add(uint64_t(d.pixelWidth()) << 32 | uint64_t(d.pixelHeight()));
-  if (!invalid_ && presents_ > 0 && h.value() == drawnState_ && rough_.empty()) return false;
+  if (!invalid_ && presents_ > 0 && h.value() == drawnState_) return false;
   if (rc_) {
     // The screen is kept in a canvas from frame to frame; only what changed is drawn again.
     bool fresh = false;
     if (rc_->beginCanvas(fresh)) {
       if (invalid_ || fresh) damage_.backdropLost();
-      plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh, rough_);
+      plan_ = damage_.plan(*engine_.stage(), d, invalid_ || fresh);
       DrawMade made = engine_.render(*rc_, plan_);
       if (plan_.backdrop == DrawPlan::Backdrop::Make) {
-        if (!made.backdrop) {
+        if (made.backdrop) {
+          damage_.backdropReady(plan_);
+        } else {
           damage_.backdropLost();
           plan_.backdrop = DrawPlan::Backdrop::None;
-        } else if (plan_.backdropDone) {
-          damage_.backdropReady(plan_);
         }
       }
       if (plan_.layer == DrawPlan::Layer::Make) {
@@ -78,6 +79,12 @@ bool FrameLoop::drawIfChanged() {
           plan_.layer = DrawPlan::Layer::None;
         }
       }
+      // A screen left: the first frame drawn whole after it shows what stays, and the rest goes.
+      const uint64_t left = engine_.scenes().viewsLeft();
+      if (left != viewsLeft_ && plan_.full && plan_.backdrop == DrawPlan::Backdrop::None) {
+        viewsLeft_ = left;
+        rc_->letGoUndrawn();
+      }
       rc_->presentCanvas(plan_.dim, plan_.full, plan_.rects);
     } else {
       damage_.forget();
@@ -85,9 +92,6 @@ bool FrameLoop::drawIfChanged() {
       engine_.render(*rc_);
     }
   }
-  // What was drawn roughly is drawn again by the next frame, which runs even when nothing else is due.
-  rough_ = rc_ ? rc_->roughlyDrawn() : std::vector<SDL_Rect>{};
-  if (!rough_.empty()) poked_ = true;
   if (present_) present_();
   drawnState_ = h.value();
   invalid_ = false;

@@ -48,9 +48,9 @@ class FrameLoop {
   uint64_t frame_ = 0;
   uint64_t presents_ = 0;
   uint64_t drawnState_ = 0;
+  uint64_t viewsLeft_ = 0;
   DamageTracker damage_;
   DrawPlan plan_;
-  std::vector<SDL_Rect> rough_;  // drawn roughly by the last draw
   bool invalid_ = true;
   bool poked_ = false;
   bool ranSinceDraw_ = false;

@@ -1,6 +1,7 @@
 #include "platform/render_context.h"
 
 #include <SDL_image.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,24 +11,17 @@
 #include "platform/log.h"
 
 namespace pf {
-
 Texture::~Texture() {
   if (tex) SDL_DestroyTexture(tex);
 }
 
 namespace {
-// Prepared pictures beyond this are dropped, the longest unused first.
-constexpr size_t kPreparedBudget = size_t(96) << 20;
-// A prepared picture not drawn in the last two drawn frames is no longer on the screen, and goes: the
-// copies are what the screen shows, not a cache of every screen seen.
-constexpr uint64_t kPreparedFrames = 2;
-// A pulsing picture is drawn as one for this long after its size last changed: a pulse rests a frame
-// or two at its ends.
-constexpr uint64_t kPulseFrames = 30;
-// Its pixels stay this long undrawn: through a rest, not for the screen after it.
-constexpr uint64_t kHeldFrames = 10;
-// Only a picture shown in its own colours can have its alpha laid into a copy and be drawn plainly.
+// A copy larger than this is made only of the part on the screen; none is larger than the second.
+constexpr size_t kWholeCopyBytes = size_t(8) << 20, kMaxCopyBytes = size_t(16) << 20;
+// Only a picture shown in its own colours can be laid over the screen by pixman.
 bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+// Pixels held for a picture changing size stay this many drawn frames after its last such draw.
+constexpr uint64_t kHeldFrames = 30;
 
 // SDL's software renderer turns an axis-aligned textured quad into a plain copy and gets turned and
 // mirrored ones wrong (a quarter turn inside a mirrored group draws unturned). Nudging one corner by a
@@ -38,12 +32,47 @@ void keepOnTriangles(SDL_Vertex v[4]) {
   bool upright = v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
   if (aligned && !upright) v[2].position.x += 0.01f;
 }
-// A spinning picture up to this many pixels in its box is drawn from copies at whole degrees.
-constexpr int kSpinningPixels = 256 * 256;
-// The alphas a spinning picture's faded copies come in.
-constexpr int kSpinningAlphas = 32;
-// A small picture turned with this many times the pixels it covers is turned from a copy at its size.
-constexpr double kMuchLarger = 4;
+
+// SDL's pictures hold colours apart from their alpha; pixman's are multiplied by it.
+void premultiply(std::vector<Uint32>& px) {
+  for (Uint32& p : px) {
+    const Uint32 a = p >> 24;
+    if (a == 255) continue;
+    auto ch = [&](int k) { return ((p >> k & 255) * a + 127) / 255 << k; };
+    p = a << 24 | ch(16) | ch(8) | ch(0);
+  }
+}
+
+// Scales a picture of fw x fh to dw x dh with pixman's bilinear filter and composites the part `part`
+// of it onto `to` (part.w x part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the
+// picture's part `sub` (premultiplied), which must reach a few pixels past what `part` samples. A part
+// is the same pixels as the whole scaled picture there, so a screen drawn in pieces shows no seam.
+void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
+               int pitch, pixman_op_t op, Uint8 alpha) {
+  const bool scaled = fw != dw || fh != dh;
+  // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
+  if (scaled && op == PIXMAN_OP_ADD) {
+    std::vector<Uint32> done(size_t(part.w) * size_t(part.h));
+    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255);
+    const SDL_Rect all{0, 0, part.w, part.h};
+    composite(done.data(), all, part.w, part.h, part.w, part.h, all, to, pitch, op, alpha);
+    return;
+  }
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, sub.w, sub.h, from, sub.w * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h, static_cast<uint32_t*>(to), pitch);
+  pixman_transform_t m;
+  pixman_transform_init_scale(&m, pixman_double_to_fixed(double(fw) / dw), pixman_double_to_fixed(double(fh) / dh));
+  pixman_transform_translate(&m, nullptr, pixman_int_to_fixed(-sub.x), pixman_int_to_fixed(-sub.y));
+  pixman_image_set_transform(src, &m);
+  if (scaled) pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+  pixman_color_t faded{0, 0, 0, uint16_t(alpha * 257)};
+  pixman_image_t* mask = alpha < 255 ? pixman_image_create_solid_fill(&faded) : nullptr;
+  pixman_image_composite32(op, src, mask, dst, part.x, part.y, 0, 0, 0, 0, part.w, part.h);
+  if (mask) pixman_image_unref(mask);
+  pixman_image_unref(dst);
+  pixman_image_unref(src);
+}
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -64,12 +93,11 @@ void RenderContext::clearCache() {
 }
 
 void RenderContext::dropCanvas() {
-  if (canvas_) SDL_DestroyTexture(canvas_);
-  if (backdrop_) SDL_DestroyTexture(backdrop_);
-  if (layer_) SDL_DestroyTexture(layer_);
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  canvas_ = backdrop_ = layer_ = scratch_ = nullptr;
-  canvasW_ = canvasH_ = scratchW_ = scratchH_ = 0;
+  for (SDL_Texture* t : {canvas_, backdrop_, layer_, scratch_.tex})
+    if (t) SDL_DestroyTexture(t);
+  canvas_ = backdrop_ = layer_ = nullptr;
+  canvasW_ = canvasH_ = 0;
+  scratch_ = Scratch{};
 }
 
 // The canvas, the backdrop and the layer are only ever copied pixel for pixel: unfiltered, which a
@@ -113,7 +141,7 @@ bool RenderContext::beginBackdrop(BackdropStart start) {
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(canvas_, 255, 255, 255);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
-  } else if (start == BackdropStart::Clear) {
+  } else {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
   }
@@ -193,33 +221,12 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
   if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
-void RenderContext::drawInto(SDL_Texture* into, SDL_Texture* from, const std::function<void()>& draw) {
-  flush();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(from, &mode);
-  SDL_SetRenderTarget(r_, into);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-  draw();
-  SDL_SetTextureBlendMode(from, mode);
-  restoreTarget(target);
-}
-
-void RenderContext::copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha) {
-  drawInto(into, from, [&] {
-    SDL_SetTextureColorMod(from, 255, 255, 255);
-    SDL_SetTextureAlphaMod(from, alpha);
-    SDL_RenderCopy(r_, from, part, nullptr);
-    SDL_SetTextureAlphaMod(from, 255);
-  });
-}
 
 void RenderContext::dropPrepared() {
   for (auto& [k, p] : prepared_)
     if (p.tex) SDL_DestroyTexture(p.tex);
   prepared_.clear();
-  held_.clear();
-  preparedBytes_ = 0;
+  asked_.clear();
 }
 
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
@@ -236,57 +243,77 @@ SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
   }
 }
 
-void RenderContext::frameBegin(double nowMs) {
+size_t RenderContext::preparedBytes() const {
+  size_t n = 0;
+  for (const auto& [k, p] : prepared_) n += p.bytes();
+  return n;
+}
+
+size_t RenderContext::heldBytes() const {
+  size_t n = preparedBytes();
+  for (const auto& [k, c] : cache_)
+    if (c.texture) n += size_t(c.texture->pixelWidth) * size_t(c.texture->pixelHeight) * 4;
+  return n;
+}
+
+void RenderContext::frameBegin(double) {
   drawCalls_ = 0;
   ++frames_;
-  rough_.clear();
-  if (frames_ - sweptFrame_ >= kUnusedFrames / 4) {
-    sweptFrame_ = frames_;
-    std::erase_if(cache_, [this](const auto& e) { return frames_ - e.second.lastUsedFrame > kUnusedFrames; });
-  }
-  auto drop = [&](std::map<PreparedKey, Prepared>::iterator it) {
-    if (it->second.tex) {
-      SDL_DestroyTexture(it->second.tex);
-      preparedBytes_ -= size_t(it->first.dw) * size_t(it->first.dh) * 4;
-    }
-    preparedBytes_ -= it->second.px.size() * 4;
+  sweep();
+}
+
+void RenderContext::sweep() {
+  auto old = [this](uint64_t last, uint64_t frames) { return last + frames < frames_; };
+  std::erase_if(cache_, [&](const auto& e) { return old(e.second.lastUsedFrame, kUnusedFrames); });
+  std::erase_if(asked_, [&](const auto& e) { return old(e.second.frame, 1); });
+  auto drop = [this](std::map<PreparedKey, Prepared>::iterator it) {
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
     return prepared_.erase(it);
   };
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
-    bool gone = (it->first.id != 0 && p.source.expired()) ||
-                p.lastFrame + kPreparedFrames < frames_;
+    // Pixels held for a picture changing size, and its copies made then, go soon after it stops.
+    const bool held = it->first.dw == 0 || p.transient;
+    const bool gone = (it->first.id != 0 && p.source.expired()) || old(p.lastFrame, held ? kHeldFrames : kUnusedFrames);
     it = gone ? drop(it) : std::next(it);
   }
-  std::erase_if(turnedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
-  std::erase_if(landedFrame_, [this](const auto& e) { return e.second.frame + kPreparedFrames < frames_; });
-  // The scratch picture goes when no picture pulses, or when none has needed all of it for a while (a
-  // large glow's, kept for a small button's pulse).
-  if (scratch_ && (scratchFrame_ + kPulseFrames < frames_ || scratchFullFrame_ + kPulseFrames < frames_)) {
-    SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr;
-    scratchW_ = scratchH_ = 0;
+  if (scratch_.tex && old(scratch_.frame, kHeldFrames)) {
+    SDL_DestroyTexture(scratch_.tex);
+    scratch_ = Scratch{};
   }
-  for (auto it = held_.begin(); it != held_.end();) {
-    Held& h = it->second;
-    if (h.source.expired() || h.shownFrame + kHeldFrames < frames_) {
-      preparedBytes_ -= h.px.size() * 4;
-      it = held_.erase(it);
+  // Past the budget, the least recently drawn of what is not on the screen goes, pictures with their
+  // copies; pixels held for a pulse only once it has stopped (it rests a few frames at each end).
+  for (size_t bytes = heldBytes(); bytes > budget;) {
+    auto copy = prepared_.end();
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+      if (it->second.lastFrame + (it->first.dw == 0 ? kHeldFrames : 1) < frames_ &&
+          (copy == prepared_.end() || it->second.lastFrame < copy->second.lastFrame))
+        copy = it;
+    auto pic = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+      if (it->second.texture && it->second.lastUsedFrame + 1 < frames_ &&
+          (pic == cache_.end() || it->second.lastUsedFrame < pic->second.lastUsedFrame))
+        pic = it;
+    if (copy == prepared_.end() && pic == cache_.end()) break;
+    if (pic != cache_.end() && (copy == prepared_.end() || pic->second.lastUsedFrame <= copy->second.lastFrame)) {
+      bytes -= size_t(pic->second.texture->pixelWidth) * size_t(pic->second.texture->pixelHeight) * 4;
+      cache_.erase(pic);
+    } else {
+      bytes -= copy->second.bytes();
+      drop(copy);
+    }
+  }
+}
+
+void RenderContext::letGoUndrawn() {
+  std::erase_if(cache_, [this](const auto& e) { return e.second.lastUsedFrame < frames_; });
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (it->second.lastFrame >= frames_) {
+      ++it;
       continue;
     }
-    // A picture that has come to rest is drawn from a copy at its size: its pixels are not needed.
-    if (!h.px.empty() && h.resizedFrame + kPulseFrames + kHeldFrames < frames_) {
-      preparedBytes_ -= h.px.size() * 4;
-      std::vector<Uint32>().swap(h.px);
-    }
-    ++it;
-  }
-  while (preparedBytes_ > kPreparedBudget) {
-    auto oldest = prepared_.end();
-    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
-      if (it->second.tex && (oldest == prepared_.end() || it->second.lastFrame < oldest->second.lastFrame)) oldest = it;
-    if (oldest == prepared_.end()) break;
-    drop(oldest);
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    it = prepared_.erase(it);
   }
 }
 
@@ -373,268 +400,16 @@ void RenderContext::picture(const Texture& t, BlendMode mode, const Point corner
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i)
       px[i] = {static_cast<float>((corners[i].x - ox) * s), static_cast<float>((corners[i].y - oy) * s)};
-    if (copyUpright(t, mode, px, uv, c) || copyTurned(t, mode, px, uv, c)) return;
+    if (copyUpright(t, mode, px, uv, c)) return;
   }
   quad(t.tex, mode, corners, uv, c);
 }
 
-// A turned picture costs the software renderer a blend through each pixel of its triangles; one that
-// stays as it is (a tilted label, a tilted button) is drawn as a copy of itself turned once into a
-// picture of its box.
-bool RenderContext::copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
-                               SDL_Color c) {
-  if (!t.tex) return false;
-  float x0 = px[0].x, y0 = px[0].y, x1 = px[0].x, y1 = px[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, px[i].x);
-    y0 = std::min(y0, px[i].y);
-    x1 = std::max(x1, px[i].x);
-    y1 = std::max(y1, px[i].y);
-  }
-  int bx = int(std::floor(x0)), by = int(std::floor(y0));
-  int bw = int(std::ceil(x1)) - bx, bh = int(std::ceil(y1)) - by;
-  size_t bytes = size_t(std::max(bw, 0)) * size_t(std::max(bh, 0)) * 4;
-  if (bw <= 0 || bh <= 0 || bytes > kPreparedBudget / 4) return false;
-  SDL_Vertex v[4];
-  PreparedKey key{t.id, 0, 0, 0, 0, bw, bh, false};
-  for (int i = 0; i < 4; ++i) {
-    v[i] = SDL_Vertex{{px[i].x - float(bx), px[i].y - float(by)}, {255, 255, 255, 255}, uv[i]};
-    key.turned[size_t(4 * i)] = int(std::lround(v[i].position.x * 64));
-    key.turned[size_t(4 * i + 1)] = int(std::lround(v[i].position.y * 64));
-    key.turned[size_t(4 * i + 2)] = int(std::lround(uv[i].x * 65536));
-    key.turned[size_t(4 * i + 3)] = int(std::lround(uv[i].y * 65536));
-  }
-  // Drawn turned the frame before, at any turn: a new turn now is a step of a spin.
-  TurnSeen& seen = turnedFrame_[t.id];
-  if (seen.frame != frames_) {
-    seen.before = seen.frame;
-    seen.frame = frames_;
-  }
-  bool spinning = seen.before != 0 && seen.before + 1 == frames_;
-  Prepared& p = entry(key, t);
-  if (!p.tex) {
-    const bool once = p.askedInFrames() < 2;
-    if (once && spinning && copySpinning(t, mode, px, uv, c)) return true;
-    SDL_FPoint at[4];
-    PixelsView held{};
-    SDL_Texture* upright = uprightAtSize(t, px, uv, kMuchLarger, at, &held);
-    if (upright)
-      for (int i = 0; i < 4; ++i) v[i].tex_coord = at[i];
-    // Turned by our own code, a copy costs no more than a draw: made at once.
-    if (!held.px || !turnByUs(p, held, v, bw, bh)) {
-      if (once) {
-        if (!upright) return false;
-        // Drawn once, as its copy turned will be.
-        drawTriangles(upright, t, mode, px, at, uv, c);
-        return true;
-      }
-      SDL_Texture* made = turnedCopy(upright ? upright : t.tex, v, bw, bh);
-      if (!made) return false;
-      p.tex = made;
-      preparedBytes_ += bytes;
-    }
-  }
-  drawPrepared(p.tex, t, mode, SDL_Rect{bx, by, bw, bh}, px, uv, c, c.a);
-  return true;
-}
-
-// A copy of the picture's part at the size it is shown, upright, for a small picture drawn turned: SDL's
-// triangles sample a picture much larger than they cover several times slower, and to the nearest pixel.
-// `at` gets the copy's corners for `uv`'s. Only where the picture has `share` times the pixels it covers.
-SDL_Texture* RenderContext::uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4],
-                                          double share, SDL_FPoint at[4], PixelsView* pixels) {
-  if (pixels) *pixels = PixelsView{nullptr, 0, 0, 0};
-  const bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
-  if (!straight || !t.tex) return nullptr;
-  int wq = int(std::lround(std::hypot(px[1].x - px[0].x, px[1].y - px[0].y)));
-  int hq = int(std::lround(std::hypot(px[3].x - px[0].x, px[3].y - px[0].y)));
-  if (wq < 1 || hq < 1 || wq * hq > kSpinningPixels) return nullptr;
-  int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
-  SDL_Rect part{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
-  if (part.w <= 0 || part.h <= 0 || (part.w == wq && part.h == hq)) return nullptr;
-  if (double(part.w) * part.h < share * wq * hq) return nullptr;
-  SDL_Texture* upright = prepared(t, part, wq, hq, false, true);
-  if (upright)
-    for (int i = 0; i < 4; ++i) at[i] = {uv[i].x == uv[0].x ? 0.f : 1.f, uv[i].y == uv[0].y ? 0.f : 1.f};
-  if (upright && pixels) {
-    Prepared& e = prepared_[PreparedKey{t.id, part.x, part.y, part.w, part.h, wq, hq, false}];
-    if (e.px.empty()) {
-      e.px = pixelsOf(e.tex, nullptr, wq, hq);
-      preparedBytes_ += e.px.size() * 4;
-    }
-    if (!e.px.empty()) *pixels = PixelsView{e.px.data(), wq, wq, hq};
-  }
-  return upright;
-}
-
-bool RenderContext::copySpinning(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
-                                 SDL_Color c) {
-  double ex = px[1].x - px[0].x, ey = px[1].y - px[0].y;  // along the top
-  double fx = px[3].x - px[0].x, fy = px[3].y - px[0].y;  // down the left side
-  double w = std::hypot(ex, ey), h = std::hypot(fx, fy);
-  if (w < 1 || h < 1) return false;
-  // Only a rectangle, not a skewed quad, is the same at every turn.
-  if (std::abs(ex * fx + ey * fy) > 0.01 * w * h) return false;
-  if (std::abs(px[2].x - (px[1].x + fx)) > 0.05 || std::abs(px[2].y - (px[1].y + fy)) > 0.05) return false;
-  int wq = int(std::lround(w)), hq = int(std::lround(h));
-  int deg = int(std::lround(std::atan2(ey, ex) * 180 / M_PI));
-  deg = (deg % 360 + 360) % 360;
-  bool mirrored = ex * fy - ey * fx < 0;
-  double a = deg * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
-  int bw = int(std::ceil(std::abs(wq * ca) + std::abs(hq * sa) - 1e-6));
-  int bh = int(std::ceil(std::abs(wq * sa) + std::abs(hq * ca) - 1e-6));
-  if (bw <= 0 || bh <= 0 || bw * bh > kSpinningPixels) return false;
-  PreparedKey key{t.id, 0, 0, 0, 0, bw, bh, false};
-  key.spun = true;
-  for (size_t i = 0; i < 4; ++i) {
-    key.turned[2 * i] = int(std::lround(uv[i].x * 65536));
-    key.turned[2 * i + 1] = int(std::lround(uv[i].y * 65536));
-  }
-  key.turned[8] = wq;
-  key.turned[9] = hq;
-  key.turned[10] = deg;
-  key.turned[11] = mirrored;
-  Prepared& p = entry(key, t);
-  if (!p.tex) {
-    double side = mirrored ? -1 : 1;
-    double ux = ca * wq, uy = sa * wq, vx = -sa * side * hq, vy = ca * side * hq;
-    double qx = bw / 2.0 - (ux + vx) / 2, qy = bh / 2.0 - (uy + vy) / 2;
-    SDL_FPoint from[4] = {uv[0], uv[1], uv[2], uv[3]};
-    // Turned from a copy at its size upright, whatever size the picture is.
-    PixelsView held{};
-    SDL_Texture* source = uprightAtSize(t, px, uv, 0, from, &held);
-    if (!source) {
-      source = t.tex;
-      std::copy(uv, uv + 4, from);
-    }
-    SDL_Vertex v[4] = {
-        {{float(qx), float(qy)}, {255, 255, 255, 255}, from[0]},
-        {{float(qx + ux), float(qy + uy)}, {255, 255, 255, 255}, from[1]},
-        {{float(qx + ux + vx), float(qy + uy + vy)}, {255, 255, 255, 255}, from[2]},
-        {{float(qx + vx), float(qy + vy)}, {255, 255, 255, 255}, from[3]},
-    };
-    if (!held.px || !turnByUs(p, held, v, bw, bh)) {
-      p.tex = turnedCopy(source, v, bw, bh);
-      if (!p.tex) return false;
-      preparedBytes_ += size_t(bw) * size_t(bh) * 4;
-    }
-  }
-  double cx = (px[0].x + px[2].x) / 2.0, cy = (px[0].y + px[2].y) / 2.0;
-  SDL_Rect dst{int(std::lround(cx - bw / 2.0)), int(std::lround(cy - bh / 2.0)), bw, bh};
-  roughly(dst);
-  SDL_Texture* tex = p.tex;
-  Uint8 alpha = c.a;
-  if (c.a < 255 && untinted(c) && mode != BlendMode::Opaque) {
-    // A star fades as it spins. SDL blends a picture faded as it is drawn at a fraction of the speed
-    // of one without: its alpha, to the nearest of kSpinningAlphas steps, goes into a copy of the
-    // turned copy, shared as that is.
-    const int step = (int(c.a) * kSpinningAlphas + 127) / 255;
-    if (step == 0) return true;  // under half a step: nothing shows
-    PreparedKey faint = key;
-    faint.turned[12] = step;
-    Prepared& f = entry(faint, t);
-    if (!f.tex) {
-      const Uint8 a = Uint8(step * 255 / kSpinningAlphas);
-      if (!p.px.empty()) {
-        std::vector<Uint32> faint(p.px.size());
-        fadeInto(p.px.data(), faint.data(), faint.size(), a);
-        f.tex = fromPixels(faint, bw, bh);
-      } else if ((f.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh))) {
-        copyInto(f.tex, p.tex, nullptr, a);
-      }
-      if (f.tex) preparedBytes_ += size_t(bw) * size_t(bh) * 4;
-    }
-    if (f.tex) {
-      tex = f.tex;
-      alpha = 255;
-    }
-  }
-  drawPrepared(tex, t, mode, dst, px, uv, c, alpha);
-  return true;
-}
-
-void RenderContext::roughly(const SDL_Rect& r) {
-  SDL_Rect on{0, 0, 0, 0};
-  SDL_RenderGetViewport(r_, &on);
-  on.x = on.y = 0;
-  if (clipOn_ && !SDL_IntersectRect(&on, &clip_, &on)) return;
-  if (SDL_IntersectRect(&r, &on, &on)) rough_.push_back(on);
-}
-
-bool RenderContext::turnByUs(Prepared& p, const PixelsView& upright, const SDL_Vertex v[4], int w, int h) {
-  SDL_FPoint at[4], uv[4];
-  for (int i = 0; i < 4; ++i) {
-    at[i] = v[i].position;
-    uv[i] = v[i].tex_coord;
-  }
-  std::vector<Uint32> px(size_t(w) * size_t(h));
-  turnInto(upright, at, uv, PixelsOut{px.data(), w}, w, h);
-  SDL_Texture* tex = fromPixels(px, w, h);
-  if (!tex) return false;
-  p.tex = tex;
-  p.px = std::move(px);
-  preparedBytes_ += 2 * p.px.size() * 4;
-  return true;
-}
-
-SDL_Texture* RenderContext::fromPixels(const std::vector<Uint32>& px, int w, int h) {
-  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (tex && SDL_UpdateTexture(tex, nullptr, px.data(), w * 4) != 0) {
-    SDL_DestroyTexture(tex);
-    tex = nullptr;
-  }
-  return tex;
-}
-
-SDL_Texture* RenderContext::turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w, int h) {
-  SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!made) return nullptr;
-  keepOnTriangles(v);
-  drawInto(made, from, [&] {
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, from, v, 4, idx, 6);
-  });
-  return made;
-}
-
-void RenderContext::record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
-  if (!recording_) return;
-  Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
-  for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
-  recording_->push_back(std::move(b));
-}
-
-void RenderContext::drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4],
-                                  const SDL_FPoint at[4], const SDL_FPoint uv[4], SDL_Color c) {
-  flush();
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{px[i], c, at[i]};
-  keepOnTriangles(v);
-  SDL_SetTextureBlendMode(tex, sdlBlend(mode));
-  static const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
-  ++drawCalls_;
-  record(t, mode, px, uv, c);
-}
-
-void RenderContext::drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst,
-                                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha) {
-  flush();
-  SDL_SetTextureBlendMode(tex, sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, alpha);
-  SDL_RenderCopy(r_, tex, nullptr, &dst);
-  ++drawCalls_;
-  record(t, mode, px, uv, c);
-}
-
 // SDL's software renderer draws a picture at another size through a temporary picture that it scales
 // and then blends, every time: at 1.125 times (a "@2x" twin on a 1280 x 720 screen) that costs several
-// times the plain copy. So an upright picture is drawn as a copy, of a part prepared once at the size it
-// is shown at when it is not at that size already.
+// times the plain copy. So an upright picture is drawn as a copy, of a copy made once at the size it is
+// shown at when it is not at that size already; one whose size changes from frame to frame is scaled
+// as it is drawn, by pixman.
 bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
                                 SDL_Color c) {
   auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
@@ -649,152 +424,160 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   SDL_Rect src{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
   flush();
-  SDL_Texture* use = t.tex;
-  const SDL_Rect* from = &src;
-  Uint8 alpha = c.a;
-  // An opaque picture is drawn from a copy without an alpha channel: a plain copy, or faded, one alpha
-  // for all its pixels, several times faster than through each pixel's own (a scene's fade is mostly
-  // that).
-  bool opaque = t.opaque && (mode == BlendMode::Normal || mode == BlendMode::Opaque);
-  const bool scaled = src.w != dst.w || src.h != dst.h;
-  if (scaled && !opaque && untinted(c) && mode != BlendMode::Opaque && drawStretched(t, mode, src, dst, c.a)) {
-    ++drawCalls_;
-    record(t, mode, px, uv, c);
+  if (src.w == dst.w && src.h == dst.h) {
+    drawCopy(t.tex, t, mode, &src, dst, px, uv, c);
     return true;
   }
-  if (scaled || (opaque && c.a < 255)) {
-    // A picture shown at another size than its own is drawn from a copy at that size, made at once, or
-    // while that size changes by our own scaling, which looks the same: so every frame, the last of a
-    // size animation too, looks as a screen drawn whole does. SDL scales a picture that the clip or the
-    // screen's edge cuts from the part it keeps, sampled otherwise than the whole picture there. An
-    // opaque one that changes size and lies whole in view is scaled by SDL, as the copy would be.
-    SDL_Rect kept{0, 0, 0, 0};
-    const bool cut = pastTheEdge(dst, kept) ||
-                     (clipOn_ && SDL_IntersectRect(&dst, &clip_, &kept) && !SDL_RectEquals(&kept, &dst));
-    if (SDL_Texture* p = prepared(t, src, dst.w, dst.h, opaque, scaled && (!opaque || cut))) {
-      use = p;
-      from = nullptr;
-    } else if (SDL_Texture* l = software_ && opaque && scaled ? landedCopy(t, src, dst) : nullptr) {
-      use = l;
-      from = nullptr;
+  SDL_Rect screen{0, 0, 0, 0}, shown{0, 0, 0, 0};
+  SDL_RenderGetViewport(r_, &screen);
+  screen.x = screen.y = 0;
+  if (!SDL_IntersectRect(&dst, &screen, &shown)) return true;
+  // Tinted, a translucent picture is scaled by SDL, which tints it as it draws.
+  if (!t.opaque && !untinted(c)) {
+    drawCopy(t.tex, t, mode, &src, dst, px, uv, c);
+    return true;
+  }
+  // A picture several times the screen (a background larger than it, a glow) is prepared only where it
+  // lands on the screen.
+  SDL_Rect kept{0, 0, dst.w, dst.h};
+  if (size_t(dst.w) * size_t(dst.h) * 4 > kWholeCopyBytes) kept = {shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+  const PreparedKey key{t.id, src.x, src.y, src.w, src.h, dst.w, dst.h, kept.x, kept.y, kept.w, kept.h};
+  const PreparedKey part{t.id, src.x, src.y, src.w, src.h, 0, 0};
+  auto found = prepared_.find(key);
+  // Asked for at another size the frame before and not at this one: its size is changing. (A frame
+  // drawn in parts asks in each, and decides as a frame drawn whole.)
+  Asked &keyAsked = asked_[key], &partAsked = asked_[part];
+  const bool changing = found == prepared_.end() && !keyAsked.inFrameBefore(frames_) && partAsked.inFrameBefore(frames_);
+  keyAsked.at(frames_);
+  partAsked.at(frames_);
+  Prepared* copy = found != prepared_.end() ? &entry(key, &t) : nullptr;
+  if (!copy && changing && !t.opaque) {
+    // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
+    Prepared& held = entry(part, &t);
+    if (!held.px.empty() || !(held.px = pixelsOf(t, src)).empty()) {
+      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a);
+      ++drawCalls_;
+      record(t, mode, px, uv, c);
+      return true;
     }
   }
-  // A faded picture drawn at its size, from its own pixels or its copy at that size (a numeral fading
-  // in): blended faded, SDL takes some four times as long as laying the alpha into a copy and blending
-  // that, even when it is laid in again each frame of a fade.
-  if ((!from || !scaled) && !opaque && c.a < 255 && untinted(c) &&
-      mode == BlendMode::Normal) {
-    if (SDL_Texture* f = fadedAtSize(t, use, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, src, c.a)) {
-      use = f;
-      from = nullptr;
-      alpha = 255;
-    }
+  if (!copy) copy = prepare(t, key, changing);
+  if (!copy) {
+    drawCopy(t.tex, t, mode, &src, dst, px, uv, c);  // scaled by SDL
+    return true;
   }
-  // The copy of an opaque picture shown at full alpha covers what lies under it: a plain copy.
-  SDL_SetTextureBlendMode(use, use != t.tex && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : sdlBlend(mode));
-  SDL_SetTextureColorMod(use, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(use, alpha);
-  SDL_Rect shown{0, 0, 0, 0};
-  if (software_ && from && scaled && pastTheEdge(dst, shown)) {
-    // SDL's software renderer scales a picture that reaches past the screen's edge whole into a
-    // temporary picture first (a pulsing glow several times the screen's size): draw only the part
-    // that lands on it, widened to whole source pixels.
-    SDL_Rect landed = landedPart(src, dst, shown, 0);
-    double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
-    SDL_FRect onto{float(dst.x + (landed.x - src.x) / sx), float(dst.y + (landed.y - src.y) / sy),
-                   float(landed.w / sx), float(landed.h / sy)};
-    if (landed.w > 0 && landed.h > 0) SDL_RenderCopyF(r_, use, &landed, &onto);
-  } else {
-    SDL_RenderCopy(r_, use, from, &dst);
+  const SDL_Rect at{dst.x + kept.x, dst.y + kept.y, kept.w, kept.h};
+  if (copy->tex) {
+    drawCopy(copy->tex, t, mode, nullptr, at, px, uv, c);
+    return true;
   }
-  SDL_SetTextureColorMod(use, 255, 255, 255);
-  SDL_SetTextureAlphaMod(use, 255);
+  SDL_IntersectRect(&at, &shown, &shown);
+  lay(copy->px.data(), kept.w, kept.h, at, shown, mode, c.a);
   ++drawCalls_;
   record(t, mode, px, uv, c);
   return true;
 }
 
-std::vector<Uint32> RenderContext::pixelsOf(SDL_Texture* from, const SDL_Rect* part, int w, int h) {
+void RenderContext::drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from,
+                             const SDL_Rect& dst, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
+  // An opaque picture at full alpha covers what lies under it: a plain copy.
+  const bool opaque = t.opaque && (mode == BlendMode::Normal || mode == BlendMode::Opaque);
+  SDL_SetTextureBlendMode(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE
+                                                    : sdlBlend(mode == BlendMode::Opaque ? BlendMode::Normal : mode));
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopy(r_, tex, from, &dst);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  ++drawCalls_;
+  record(t, mode, px, uv, c);
+}
+
+std::vector<Uint32> RenderContext::pixelsOf(const Texture& t, const SDL_Rect& src) {
   std::vector<Uint32> px;
-  // A copy already drawn into at that size is read as it is; anything else is copied into one first.
-  Uint32 format = 0;
-  int access = 0, fw = 0, fh = 0;
-  const bool asItIs = !part && SDL_QueryTexture(from, &format, &access, &fw, &fh) == 0 &&
-                      access == SDL_TEXTUREACCESS_TARGET && fw == w && fh == h;
-  SDL_Texture* copy =
-      asItIs ? from : SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* copy = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
   if (!copy) return px;
-  if (!asItIs) copyInto(copy, from, part, 255);
-  px.resize(size_t(w) * size_t(h));
   flush();
   SDL_Texture* target = SDL_GetRenderTarget(r_);
   SDL_SetRenderTarget(r_, copy);
-  if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
+  SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(t.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.tex, 255);
+  SDL_RenderCopy(r_, t.tex, &src, nullptr);
+  px.resize(size_t(src.w) * size_t(src.h));
+  if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), src.w * 4) != 0) px.clear();
   restoreTarget(target);
-  if (!asItIs) SDL_DestroyTexture(copy);
+  SDL_DestroyTexture(copy);
+  if (t.opaque)
+    for (Uint32& p : px) p |= 0xff000000;
+  premultiply(px);
   return px;
 }
 
-bool RenderContext::hold(const Texture& t, const SDL_Rect& src, Held& into) {
-  if (size_t(src.w) * size_t(src.h) * 4 > kPreparedBudget / 4) return false;
-  std::vector<Uint32> px = pixelsOf(t.tex, &src, src.w, src.h);
-  if (px.empty()) return false;
-  preparedBytes_ += px.size() * 4;
-  into.px = std::move(px);
-  return true;
+RenderContext::Prepared* RenderContext::prepare(const Texture& t, const PreparedKey& key, bool changing) {
+  const SDL_Rect src{key.x, key.y, key.w, key.h}, kept{key.kx, key.ky, key.kw, key.kh};
+  if (size_t(kept.w) * size_t(kept.h) * 4 > kMaxCopyBytes) return nullptr;
+  const PreparedKey part{t.id, src.x, src.y, src.w, src.h, 0, 0};
+  auto held = prepared_.find(part);
+  // Only the source pixels the part kept samples, a few more on each side, unless all are held.
+  const double sx = double(src.w) / key.dw, sy = double(src.h) / key.dh;
+  const int x0 = std::max(0, int(kept.x * sx) - 2), x1 = std::min(src.w, int(std::ceil((kept.x + kept.w) * sx)) + 2);
+  const int y0 = std::max(0, int(kept.y * sy) - 2), y1 = std::min(src.h, int(std::ceil((kept.y + kept.h) * sy)) + 2);
+  SDL_Rect sub{x0, y0, x1 - x0, y1 - y0};
+  std::vector<Uint32> from;
+  if (held != prepared_.end() && !held->second.px.empty()) {
+    from = held->second.px;
+    sub = SDL_Rect{0, 0, src.w, src.h};
+  } else {
+    from = pixelsOf(t, SDL_Rect{src.x + sub.x, src.y + sub.y, sub.w, sub.h});
+  }
+  if (from.empty()) return nullptr;
+  std::vector<Uint32> out(size_t(kept.w) * size_t(kept.h));
+  composite(from.data(), sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, PIXMAN_OP_SRC, 255);
+  // An opaque picture's copy is SDL's, without an alpha channel: copied plainly or, faded, blended with
+  // one alpha for all its pixels. A translucent one's stays in memory, for pixman to lay over the screen.
+  SDL_Texture* tex = nullptr;
+  if (t.opaque) {
+    tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kept.w, kept.h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, out.data(), kept.w * 4) != 0) SDL_DestroyTexture(tex), tex = nullptr;
+    if (!tex) return nullptr;
+  }
+  Prepared& p = entry(key, &t);
+  p.w = kept.w;
+  p.h = kept.h;
+  p.tex = tex;
+  if (!tex) p.px = std::move(out);
+  // Made at a size of the moment: it goes as the held pixels do, which the next sizes are made from.
+  p.transient = changing;
+  if (changing && sub.w == src.w && sub.h == src.h) entry(part, &t).px = std::move(from);
+  return &p;
 }
 
-bool RenderContext::drawStretched(const Texture& t, BlendMode mode, const SDL_Rect& src, const SDL_Rect& dst,
-                                  Uint8 alpha) {
-  Held& h = held_[{int64_t(t.id), src.x, src.y, src.w, src.h}];
-  if (h.source.expired()) h.source = t.weak_from_this();
-  if (h.shownFrame != frames_) {
-    if (h.shownFrame != 0 && h.shownFrame + 1 == frames_ && (h.shownW != dst.w || h.shownH != dst.h)) h.resizedFrame = frames_;
-    h.shownW = dst.w;
-    h.shownH = dst.h;
-    h.shownFrame = frames_;
+void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha) {
+  if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
+  if (part.w > scratch_.w || part.h > scratch_.h) {
+    if (scratch_.tex) SDL_DestroyTexture(scratch_.tex);
+    scratch_.w = std::max(part.w, scratch_.w);
+    scratch_.h = std::max(part.h, scratch_.h);
+    scratch_.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratch_.w, scratch_.h);
+    if (!scratch_.tex) scratch_.w = scratch_.h = 0;
   }
-  // Only while the size changes: one that stays is drawn from a copy at that size.
-  if (!software_ || h.resizedFrame == 0 || h.resizedFrame + kPulseFrames < frames_) return false;
-  // Held at its own size and sampled as SDL samples it, so that each frame looks as its copy at that
-  // size does, a shade apart at most: the frame it comes to rest on stays on the screen until something
-  // else draws there. One with over four times the pixels it covers is drawn from a copy at each size,
-  // which SDL makes from the pixels it samples alone, where ours would go through every row.
-  if (double(src.w) * src.h > 4.0 * dst.w * dst.h || (h.px.empty() && !hold(t, src, h))) return false;
-  SDL_Rect screen{0, 0, 0, 0}, part{0, 0, 0, 0};
-  SDL_RenderGetViewport(r_, &screen);
-  screen.x = screen.y = 0;
-  if (!SDL_IntersectRect(&dst, &screen, &part) || (clipOn_ && !SDL_IntersectRect(&part, &clip_, &part))) return true;
-  if (part.w > scratchW_ || part.h > scratchH_) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratchW_ = std::max(part.w, scratchW_);
-    scratchH_ = std::max(part.h, scratchH_);
-    scratch_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratchW_, scratchH_);
-    if (!scratch_) {
-      scratchW_ = scratchH_ = 0;
-      return false;
-    }
-  }
-  scratchFrame_ = frames_;
-  if (part.w * 5 > scratchW_ * 4 && part.h * 5 > scratchH_ * 4) scratchFullFrame_ = frames_;
-  // The scratch picture takes what lies under the part, the picture is laid over that by our own code,
-  // and it goes back as a plain copy: SDL adds one pixel onto another at twice the cost of all that,
-  // and blends at as much.
-  SDL_RenderFlush(r_);
-  const SDL_Rect at{0, 0, part.w, part.h};
+  scratch_.frame = frames_;
+  const SDL_Rect into{0, 0, part.w, part.h};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(scratch_, &at, &pixels, &pitch) != 0) return false;
+  if (!scratch_.tex || SDL_LockTexture(scratch_.tex, &into, &pixels, &pitch) != 0) return;
+  // The scratch picture takes what lies under the part, pixman lays the picture over that, and it goes
+  // back as a plain copy.
   const bool read = SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
   if (read)
-    stretchOnto(PixelsView{h.px.data(), src.w, src.w, src.h}, dst.w, dst.h,
-                SDL_Rect{part.x - dst.x, part.y - dst.y, part.w, part.h},
-                PixelsOut{static_cast<Uint32*>(pixels), pitch / 4}, alpha, mode == BlendMode::Normal ? Lay::Blend : Lay::Add);
-  SDL_UnlockTexture(scratch_);
-  if (!read) return false;
-  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r_, scratch_, &at, &part);
-  return true;
+    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, SDL_Rect{part.x - at.x, part.y - at.y, part.w, part.h}, pixels,
+              pitch, op, alpha);
+  SDL_UnlockTexture(scratch_.tex);
+  if (!read) return;
+  SDL_SetTextureBlendMode(scratch_.tex, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r_, scratch_.tex, &into, &part);
 }
 
 void RenderContext::keep(const std::string& path) {
@@ -804,113 +587,26 @@ void RenderContext::keep(const std::string& path) {
   if (it->second.texture) keep(*it->second.texture);
 }
 
-RenderContext::Prepared& RenderContext::entry(const PreparedKey& key, const Texture& t) {
+// As a draw would: what is prepared from it stays, and it is asked for at the sizes it was.
+void RenderContext::keep(const Texture& t) {
+  const PreparedKey first{t.id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+  for (auto it = prepared_.lower_bound(first); it != prepared_.end() && it->first.id == t.id; ++it)
+    it->second.lastFrame = frames_;
+  for (auto it = asked_.lower_bound(first); it != asked_.end() && it->first.id == t.id; ++it) it->second.at(frames_);
+}
+
+RenderContext::Prepared& RenderContext::entry(const PreparedKey& key, const Texture* t) {
   Prepared& p = prepared_[key];
   p.lastFrame = frames_;
-  if (p.source.expired()) p.source = t.weak_from_this();
+  if (t && p.source.expired()) p.source = t->weak_from_this();
   return p;
 }
 
-std::map<RenderContext::PreparedKey, RenderContext::Prepared>::iterator RenderContext::preparedOf(uint64_t id) {
-  PreparedKey first{id, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, false};
-  first.turned.fill(INT_MIN);
-  return prepared_.lower_bound(first);
-}
-
-void RenderContext::keep(const Texture& t) {
-  for (auto it = preparedOf(t.id); it != prepared_.end() && it->first.id == t.id; ++it) it->second.lastFrame = frames_;
-}
-
-SDL_Texture* RenderContext::prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha,
-                                      bool atOnce) {
-  Prepared& p = entry(PreparedKey{t.id, src.x, src.y, src.w, src.h, w, h, withoutAlpha}, t);
-  if (p.tex) return p.tex;
-  size_t bytes = size_t(w) * size_t(h) * 4;
-  // A size asked for once may be a step of an animation, which the picture shows if it was drawn at
-  // another size the frame before. An opaque picture not so drawn (a background) is prepared at once:
-  // its first draw scaled would cost as much as preparing it.
-  bool resized = false;
-  if (withoutAlpha)
-    for (auto it = preparedOf(t.id); it != prepared_.end() && it->first.id == t.id && !resized; ++it)
-      resized = &it->second != &p && it->second.lastFrame + 1 >= frames_ && (it->first.dw != w || it->first.dh != h);
-  if (p.askedInFrames() < (atOnce || (withoutAlpha && !resized) ? 1 : 2) || bytes > kPreparedBudget / 4) return nullptr;
-  SDL_Texture* made = SDL_CreateTexture(r_, withoutAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!made) return nullptr;
-  copyInto(made, t.tex, &src, 255);
-  p.tex = made;
-  preparedBytes_ += bytes;
-  return made;
-}
-
-bool RenderContext::pastTheEdge(const SDL_Rect& dst, SDL_Rect& shown) {
-  SDL_Rect screen{0, 0, 0, 0};
-  SDL_RenderGetViewport(r_, &screen);
-  screen.x = screen.y = 0;
-  return SDL_IntersectRect(&dst, &screen, &shown) && !SDL_RectEquals(&shown, &dst);
-}
-
-SDL_Rect RenderContext::landedPart(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& shown, int margin) {
-  const double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
-  const int a0 = std::max(src.x, src.x + int(std::floor((shown.x - dst.x) * sx)) - margin);
-  const int a1 = std::min(src.x + src.w, src.x + int(std::ceil((shown.x + shown.w - dst.x) * sx)) + margin);
-  const int b0 = std::max(src.y, src.y + int(std::floor((shown.y - dst.y) * sy)) - margin);
-  const int b1 = std::min(src.y + src.h, src.y + int(std::ceil((shown.y + shown.h - dst.y) * sy)) + margin);
-  return SDL_Rect{a0, b0, a1 - a0, b1 - b0};
-}
-
-// A background too large to prepare whole at the size shown (the shapes game's, twice the screen,
-// drawn four times its pixels on a large screen) is prepared where it lands on the screen, a source
-// pixel wider on each side so that its edge blends as the whole picture's would. `dst` becomes where
-// that copy is drawn.
-SDL_Texture* RenderContext::landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst) {
-  SDL_Rect shown{0, 0, 0, 0};
-  if (!pastTheEdge(dst, shown)) return nullptr;
-  const SDL_Rect part = landedPart(src, dst, shown, 1);
-  const double sx = double(src.w) / dst.w, sy = double(src.h) / dst.h;
-  const int x0 = dst.x + int(std::lround((part.x - src.x) / sx));
-  const int x1 = dst.x + int(std::lround((part.x + part.w - src.x) / sx));
-  const int y0 = dst.y + int(std::lround((part.y - src.y) / sy));
-  const int y1 = dst.y + int(std::lround((part.y + part.h - src.y) / sy));
-  if (part.w <= 0 || part.h <= 0 || x1 <= x0 || y1 <= y0) return nullptr;
-  // Moving or zooming, it would be prepared again each frame.
-  const SDL_Rect onto{x0, y0, x1 - x0, y1 - y0};
-  auto [at, first] = landedFrame_.try_emplace(t.id);
-  LandedSeen& seen = at->second;
-  const bool moved = !first && seen.frame + 1 >= frames_ &&
-                     !(SDL_RectEquals(&seen.part, &part) && SDL_RectEquals(&seen.onto, &onto));
-  seen = LandedSeen{frames_, part, onto};
-  if (moved) return nullptr;
-  SDL_Texture* p = prepared(t, part, x1 - x0, y1 - y0, true);
-  if (p) dst = onto;
-  return p;
-}
-
-SDL_Texture* RenderContext::fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part,
-                                         const SDL_Rect& src, Uint8 alpha) {
-  PreparedKey key{t.id, src.x, src.y, src.w, src.h, part.w, part.h, false};
-  key.faded = Faded::AtSize;
-  Prepared& p = entry(key, t);
-  if (p.tex && p.bakedAlpha == alpha) return p.tex;
-  const size_t bytes = size_t(part.w) * size_t(part.h) * 4;
-  if (bytes > kPreparedBudget / 4) return nullptr;
-  // The picture's pixels at that size, taken once; each alpha of a fade is then laid into them by our
-  // own code, several times faster than SDL copies a picture faded into another.
-  if (p.px.empty()) {
-    p.px = pixelsOf(from, &part, part.w, part.h);
-    if (p.px.empty()) return nullptr;
-    preparedBytes_ += bytes;
-  }
-  std::vector<Uint32> faded(p.px.size());
-  fadeInto(p.px.data(), faded.data(), faded.size(), alpha);
-  if (!p.tex) {
-    if (!(p.tex = fromPixels(faded, part.w, part.h))) return nullptr;
-    preparedBytes_ += bytes;
-  } else if (SDL_UpdateTexture(p.tex, nullptr, faded.data(), part.w * 4) != 0) {
-    return nullptr;
-  }
-  p.bakedAlpha = alpha;
-  return p.tex;
+void RenderContext::record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
+  if (!recording_) return;
+  Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+  for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
+  recording_->push_back(std::move(b));
 }
 
 void RenderContext::fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c) {
@@ -930,11 +626,8 @@ void RenderContext::fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c) {
 
 SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   // Texture ids start at 1: id 0 holds the colours.
-  Prepared& p = prepared_[PreparedKey{0, c.r, c.g, c.b, 0, w, h, true}];
-  p.lastFrame = frames_;
-  if (p.tex) return p.tex;
-  size_t bytes = size_t(w) * size_t(h) * 4;
-  if (p.askedInFrames() < 2 || bytes > kPreparedBudget / 4) return nullptr;
+  Prepared& p = entry(PreparedKey{0, c.r, c.g, c.b, 0, w, h}, nullptr);
+  if (p.tex || size_t(w) * size_t(h) * 4 > kMaxCopyBytes) return p.tex;
   SDL_Texture* made = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!made) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(r_);
@@ -944,7 +637,8 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   SDL_RenderClear(r_);
   restoreTarget(target);
   p.tex = made;
-  preparedBytes_ += bytes;
+  p.w = w;
+  p.h = h;
   return made;
 }
 
@@ -966,11 +660,7 @@ static bool isOpaque(SDL_Surface* s) {
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h && opaque; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] >> 24) != 0xff) {
-        opaque = false;
-        break;
-      }
+    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
   }
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
@@ -1001,10 +691,17 @@ TexturePtr RenderContext::picture(const std::string& path) {
     cache_[key] = {nullptr, frames_};
     return nullptr;
   }
+  const bool opaque = isOpaque(surf);
+  // Faded, an opaque picture without an alpha channel is blended with one alpha for all its pixels.
+  if (software_ && opaque && surf->format->Amask) {
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGB888, 0);
+    if (plain) std::swap(plain, surf);
+    SDL_FreeSurface(plain);
+  }
   auto t = fromSurface(surf);
   if (t) {
     t->variantScale = used;
-    t->opaque = isOpaque(surf);
+    t->opaque = opaque;
   }
   SDL_FreeSurface(surf);
   cache_[key] = {t, frames_};

@@ -10,7 +10,6 @@
 
 #include "platform/display_object.h"
 #include "platform/geometry.h"
-#include "platform/stretch.h"
 
 namespace pf {
 
@@ -46,8 +45,9 @@ class RenderContext {
   void flush();
 
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
-  // A picture left out of kUnusedFrames drawn frames in a row (3 s of a moving screen) is let go, so
-  // that memory follows what the screens show; a still screen, which draws nothing, keeps its own.
+  // A picture (and what is prepared from it) left out of kUnusedFrames drawn frames in a row (3 s of a
+  // moving screen) is let go, so that memory follows what the screens show; a still screen, which draws
+  // nothing, keeps its own.
   TexturePtr picture(const std::string& path);
   static constexpr uint64_t kUnusedFrames = 180;
   // A frame shows these without drawing them: they and their prepared copies stay as if drawn.
@@ -72,9 +72,9 @@ class RenderContext {
   // Something drew onto the screen past the canvas: the next copy is whole.
   void screenOverdrawn() { screenHoldsCanvas_ = false; }
   // The backdrop: a second kept screen of what lies under the top layer. beginBackdrop makes it (if
-  // needed) and draws into it: cleared, holding a copy of the canvas, or as it was; endBackdrop goes
+  // needed) and draws into it: cleared, or holding a copy of the canvas; endBackdrop goes
   // back to the canvas. False when it cannot be made.
-  enum class BackdropStart { Clear, FromCanvas, Keep };
+  enum class BackdropStart { Clear, FromCanvas };
   bool beginBackdrop(BackdropStart start = BackdropStart::Clear);
   void endBackdrop();
   // Copies the backdrop's part r (screen pixels) onto the canvas.
@@ -98,146 +98,89 @@ class RenderContext {
   };
   void record(std::vector<Batch>* into) { recording_ = into; }
 
-  // nowMs: the engine's time, by which unused pictures age.
+  // nowMs: the engine's time.
   void frameBegin(double nowMs = 0);
   int drawCalls() const { return drawCalls_; }
-  // Where this frame drew a picture otherwise than a screen that stands still draws it (a spinning one,
-  // at the nearest whole degree and pixel), in screen pixels: the next frame draws there again, so that
-  // the frame a spin stops on does not stay on the screen.
-  const std::vector<SDL_Rect>& roughlyDrawn() const { return rough_; }
-  // Bytes held by the pictures prepared at the size they are drawn at.
-  size_t preparedBytes() const { return preparedBytes_; }
+  // Bytes held by the copies and pixels prepared from pictures, and by those and the pictures loaded:
+  // all are under one budget, past which the least recently drawn of those not on the screen go.
+  size_t preparedBytes() const;
+  size_t heldBytes() const;
+  static constexpr size_t kBudget = size_t(32) << 20;
+  size_t budget = kBudget;
+  // Lets go every picture and copy the frame just drawn did not draw (the screen left behind).
+  void letGoUndrawn();
 
  private:
   SDL_BlendMode sdlBlend(BlendMode m);
-  // The software renderer's path for an upright picture: a plain copy of a picture already at its size
-  // on screen. False when the quad is turned, mirrored or not on the software renderer.
+  // The software renderer's path for an upright picture: a plain copy of it, or of a copy prepared at
+  // the size shown. False when the quad is turned, mirrored or not on the software renderer.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  bool copyTurned(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  // A small picture whose turn changes from frame to frame (a spinning star): drawn from a copy turned
-  // to the nearest whole degree, at the nearest whole pixel, shared by every draw at that turn.
-  bool copySpinning(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
-  // Makes a copy of the picture `from` drawn by the quad v (box pixels) into a picture of w x h; the
-  // caller's target stays.
-  SDL_Texture* turnedCopy(SDL_Texture* from, SDL_Vertex v[4], int w, int h);
-  // Draws a prepared copy onto dst at alpha (c's, or 255 for one with its alpha laid in).
-  void drawPrepared(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect& dst, const SDL_FPoint px[4],
-                    const SDL_FPoint uv[4], SDL_Color c, Uint8 alpha);
-  // atOnce: made at the first ask, for a copy that others are made from or that a draw cannot go without.
-  SDL_Texture* prepared(const Texture& t, const SDL_Rect& src, int w, int h, bool withoutAlpha, bool atOnce = false);
-  SDL_Texture* wholeScreen(Uint32 format, int w, int h);
-  // `pixels`, when given, gets the copy's pixels as a picture in memory (read once), or nullptr.
-  SDL_Texture* uprightAtSize(const Texture& t, const SDL_FPoint px[4], const SDL_FPoint uv[4], double share,
-                            SDL_FPoint at[4], PixelsView* pixels = nullptr);
-  // The pixels of `part` of `from` (all of it for nullptr) copied at w x h, or none where that failed.
-  std::vector<Uint32> pixelsOf(SDL_Texture* from, const SDL_Rect* part, int w, int h);
-  // A picture made from pixels in memory.
-  SDL_Texture* fromPixels(const std::vector<Uint32>& px, int w, int h);
-  void drawTriangles(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint at[4],
-                     const SDL_FPoint uv[4], SDL_Color c);
-  // Whether dst reaches past the screen's edge; shown gets the part of it on the screen.
-  bool pastTheEdge(const SDL_Rect& dst, SDL_Rect& shown);
-  // The part of src, drawn onto dst, that lands on shown, widened to whole source pixels and by margin
-  // more on each side, within src.
-  static SDL_Rect landedPart(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& shown, int margin);
-  SDL_Texture* landedCopy(const Texture& t, const SDL_Rect& src, SDL_Rect& dst);
-  // The part `part` of `from` (t itself, or its copy at the size shown, of t's part src) with alpha laid
-  // into its pixels, at that size.
-  SDL_Texture* fadedAtSize(const Texture& t, SDL_Texture* from, const SDL_Rect& part, const SDL_Rect& src, Uint8 alpha);
-  // A picture whose size changes from frame to frame (a glow pulsing), scaled and laid over the screen
-  // by our own code from its pixels held in memory: SDL scales through a temporary picture each time,
-  // at a fraction of the speed. False where it is not pulsing or cannot be drawn so.
-  bool drawStretched(const Texture& t, BlendMode mode, const SDL_Rect& src, const SDL_Rect& dst, Uint8 alpha);
+  // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
+  std::vector<Uint32> pixelsOf(const Texture& t, const SDL_Rect& src);
+  // Lays w x h premultiplied pixels, scaled to the box `at` on the screen when that is another size,
+  // over the screen's part `part` (within at), by pixman, through a scratch picture.
+  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha);
+  void drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from, const SDL_Rect& dst,
+                const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
   void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
   void dropPrepared();
-  // Back to the target drawn into before a copy was prepared, with its clip (a switch of target
-  // forgets it).
   void restoreTarget(SDL_Texture* target);
-  // Copies `part` of `from` (all of it for nullptr) over all of `into`, with alpha laid in; the target
-  // drawn into, its clip and from's blend mode stay as they were.
-  void copyInto(SDL_Texture* into, SDL_Texture* from, const SDL_Rect* part, Uint8 alpha);
-  // Runs draw with `into` as the target and `from` unblended; the target drawn into, its clip and
-  // from's blend mode stay as they were.
-  void drawInto(SDL_Texture* into, SDL_Texture* from, const std::function<void()>& draw);
-  // Notes r (screen pixels), as far as it lies inside the clip, as drawn roughly.
-  void roughly(const SDL_Rect& r);
   // Records a picture's quad for the tests that read what was drawn.
   void record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   void dropCanvas();
+  SDL_Texture* wholeScreen(Uint32 format, int w, int h);
+  // Lets go what was not drawn for long, and past the budget what is not on the screen.
+  void sweep();
 
-  // One picture part at one size on screen (for a faded opaque picture: without its alpha channel),
-  // once it was asked for twice; a size that changes every frame, as in a pulse, is drawn scaled.
-  // A copy with an alpha laid in, at the size shown.
-  enum class Faded : uint8_t { No, AtSize };
+  // What is prepared from a picture: a copy of its part at a size (of which only the part `kept` is
+  // made, for a picture larger than the screen), or that part's pixels held in memory (dw == 0).
   struct PreparedKey {
     uint64_t id;
     int x, y, w, h, dw, dh;
-    bool withoutAlpha;
-    std::array<int, 16> turned{};  // a turned picture: its corners in its box and its part, finely rounded
-    bool spun = false;             // a spinning picture's copy: turned holds its part, size and turn
-    Faded faded = Faded::No;
+    int kx = 0, ky = 0, kw = 0, kh = 0;
     auto operator<=>(const PreparedKey&) const = default;
   };
+  // An opaque picture's copy is a texture; a translucent one's, and held pixels, are premultiplied
+  // pixels in memory.
   struct Prepared {
     SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    std::vector<Uint32> px;
+    bool transient = false;
     uint64_t lastFrame = 0;
-    int asked = 0;  // in how many frames; a frame drawn in several parts asks once
-    uint64_t askedFrame = 0;
-    int askedInFrames() {
-      if (askedFrame != lastFrame) {
-        askedFrame = lastFrame;
-        ++asked;
-      }
-      return asked;
-    }
-    std::weak_ptr<const Texture> source;  // a copy goes with its picture (a text replaced, a scene left)
-    std::vector<Uint32> px;               // its pixels in memory, where they were needed
-    int bakedAlpha = -1;  // a faded copy: the alpha laid in
+    std::weak_ptr<const Texture> source;  // it goes with its picture (a text replaced, a scene left)
+    size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4; }
   };
   std::map<PreparedKey, Prepared> prepared_;
-  // The last frame each picture was drawn turned in, and the one before that.
-  struct TurnSeen {
+  // Makes the copy under key: t's part scaled, of which only the part kept is made. `changing`: at a
+  // size of the moment.
+  Prepared* prepare(const Texture& t, const PreparedKey& key, bool changing);
+  // The last two frames each copy and each picture part was asked for in: a part asked for at a new
+  // size in the frame after it was drawn at another is changing size, and scaled as it is drawn.
+  struct Asked {
     uint64_t frame = 0, before = 0;
+    void at(uint64_t f) {
+      if (frame != f) before = frame, frame = f;
+    }
+    bool inFrameBefore(uint64_t f) const { return frame && (frame + 1 == f || (frame == f && before && before + 1 == f)); }
   };
-  std::map<uint64_t, TurnSeen> turnedFrame_;
-  struct LandedSeen {
+  std::map<PreparedKey, Asked> asked_;
+  Prepared& entry(const PreparedKey& key, const Texture* t);
+  // What lay() works in, as large as the largest part yet.
+  struct Scratch {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
     uint64_t frame = 0;
-    SDL_Rect part{}, onto{};
   };
-  std::map<uint64_t, LandedSeen> landedFrame_;  // where a background too large to copy whole last landed
-  // A picture part drawn scaled: the size shown at the last frame it was drawn and the last frame that
-  // size differed from the frame before's; while it pulses, its pixels at the part's own size.
-  struct Held {
-    std::vector<Uint32> px;
-    int shownW = 0, shownH = 0;
-    uint64_t shownFrame = 0, resizedFrame = 0;
-    std::weak_ptr<const Texture> source;
-  };
-  std::map<std::array<int64_t, 5>, Held> held_;
-  // Takes the pixels of the part src of t into `into`.
-  bool hold(const Texture& t, const SDL_Rect& src, Held& into);
-  // What drawStretched writes into before it is drawn, as large as the largest part yet; the last frame
-  // it was, and the last a part needed most of it, across and down.
-  SDL_Texture* scratch_ = nullptr;
-  int scratchW_ = 0, scratchH_ = 0;
-  uint64_t scratchFrame_ = 0, scratchFullFrame_ = 0;
-  // A copy turned by our own code from an upright copy in memory into p: SDL's triangle filler costs
-  // several times as much for a picture of a star's size. Keeps the turned pixels, for faded copies.
-  bool turnByUs(Prepared& p, const PixelsView& upright, const SDL_Vertex v[4], int w, int h);
-  // The copy under key, marked drawn this frame and going with t.
-  Prepared& entry(const PreparedKey& key, const Texture& t);
-  // The first of a picture's prepared copies (or what follows them, when it has none).
-  std::map<PreparedKey, Prepared>::iterator preparedOf(uint64_t id);
-  size_t preparedBytes_ = 0;
+  Scratch scratch_;
   uint64_t frames_ = 0;
   uint64_t nextTextureId_ = 1;
   bool software_ = false;
   bool screenHoldsCanvas_ = false, presentedInPart_ = false;
   std::vector<SDL_Rect> presentedRects_;
-  std::vector<SDL_Rect> rough_;
   SDL_Texture* canvas_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
   SDL_Texture* layer_ = nullptr;
@@ -256,7 +199,6 @@ class RenderContext {
     uint64_t lastUsedFrame = 0;
   };
   std::map<std::string, Cached> cache_;
-  uint64_t sweptFrame_ = 0;
   std::map<std::string, bool> missingLogged_;
   int drawCalls_ = 0;
   std::vector<Batch>* recording_ = nullptr;

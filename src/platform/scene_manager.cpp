@@ -145,6 +145,7 @@ void SceneManager::makeView(Scene& s) {
 void SceneManager::destroyView(Scene& s) {
   handle(s, "scene onDestroy", &Scene::onDestroy);
   if (s.view_) s.view_->removeSelf();
+  ++viewsLeft_;
   s.view_.reset();
 }
 
@@ -201,7 +202,7 @@ void SceneManager::finishChange() {
     leaving_.reset();
     handle(*old, "scene onDidExit", &Scene::onDidExit);
     if (purgePreviousOnChange) destroyView(*old);
-    else if (old->view_) old->view_->isVisible = false;
+    else if (old->view_) old->view_->isVisible = false, ++viewsLeft_;
   }
   if (current_) {
     if (current_->view_) current_->view_->alpha = 1;

@@ -51,6 +51,8 @@ class SceneManager {
   std::shared_ptr<Scene> currentScene() const { return current_; }
   std::shared_ptr<Scene> overlayScene() const { return overlay_; }
   bool busy() const { return phase_ != Phase::Idle || !queue_.empty(); }
+  // How many times a scene's or an overlay's view left the screen: what only it showed can go.
+  uint64_t viewsLeft() const { return viewsLeft_; }
   // The scope of the scene whose view holds the object; the app's for what lies in no scene's view.
   ScopeId scopeOf(const DisplayObject& obj) const;
   bool purgePreviousOnChange = false;
@@ -99,6 +101,7 @@ class SceneManager {
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<Scene>> scenes_;
   std::deque<Op> queue_;
+  uint64_t viewsLeft_ = 0;
   std::shared_ptr<Scene> current_, leaving_, overlay_;
   std::string previous_;
   Phase phase_ = Phase::Idle;

@@ -345,7 +345,6 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
     check(f.backdrop);
   }
   {
-    // The last one did not last: this one waits for a longer run.
     SCOPED_TRACE("the top moves on: a new backdrop");
     moveUntilMade(40, 0);
   }
@@ -393,9 +392,8 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
 }
 
 // Under a translucent layer over the whole screen (an overlay's dim), the canvas cannot give the
-// backdrop: it is drawn whole, a band a frame, and used only once every band is drawn. A change under
-// it on the way drops the unfinished one.
-TEST_F(PartialRedrawTest, ABackdropDrawnWholeIsDrawnABandAFrame) {
+// backdrop: it is drawn whole, once, and used from the next frame. A change under it drops it.
+TEST_F(PartialRedrawTest, ABackdropUnderAWholeScreenDimIsDrawnWhole) {
   using B = DrawPlan::Backdrop;
   auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
   bg->setPosition(240, 160);
@@ -414,32 +412,21 @@ TEST_F(PartialRedrawTest, ABackdropDrawnWholeIsDrawnABandAFrame) {
     EXPECT_EQ(differsFromWhole(), "") << "frame " << step;
     return host->lastPlan();
   };
-  auto pulseUntilDrawing = [&] {
+  auto pulseUntilMade = [&] {
     for (int i = 0; i < 600 && pulse().backdrop != B::Make; ++i) {
     }
     ASSERT_EQ(host->lastPlan().backdrop, B::Make);
-    EXPECT_FALSE(host->lastPlan().backdropDone) << "the first band";
+    EXPECT_EQ(host->lastPlan().backdropStart, DrawPlan::BackdropStart::Clear);
   };
-  ASSERT_NO_FATAL_FAILURE(pulseUntilDrawing());
-  int bands = 1;
-  for (DrawPlan p = pulse(); p.backdrop == B::Make; p = pulse()) {
-    ++bands;
-    ASSERT_LT(bands, 20);
-    if (p.backdropDone) {
-      EXPECT_EQ(pulse().backdrop, B::Use);
-      break;
-    }
-  }
-  EXPECT_GT(bands, 1);
-  EXPECT_EQ(host->lastPlan().backdrop, B::Use);
+  ASSERT_NO_FATAL_FAILURE(pulseUntilMade());
+  EXPECT_EQ(pulse().backdrop, B::Use);
+  EXPECT_EQ(pulse().backdrop, B::Use);
 
-  // Again, with the object under the pulse changing before the bands are done.
-  still->fill = Color{40, 40, 200, 255};
-  host->frames(1);
-  ASSERT_NO_FATAL_FAILURE(pulseUntilDrawing());
+  // Something under the pulse changes: the backdrop goes, and a new one is made once it pays.
   still->x += 5;
-  DrawPlan p = pulse();
-  EXPECT_EQ(p.backdrop, B::None) << "the unfinished backdrop is dropped";
+  EXPECT_EQ(pulse().backdrop, B::None);
+  ASSERT_NO_FATAL_FAILURE(pulseUntilMade());
+  EXPECT_EQ(pulse().backdrop, B::Use);
 }
 
 // A group that does nothing but fade is drawn once into a layer and blended over the backdrop, then

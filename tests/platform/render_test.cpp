@@ -312,10 +312,9 @@ static std::vector<Uint32> drawnBySdl(const std::vector<Uint32>& got, const std:
   return out;
 }
 
-// A picture whose turn, size or alpha changes from frame to frame is drawn from copies the software
-// renderer makes for it: a small one turned to the nearest degree, a faded one with its alpha laid in. Each
-// must look as the picture drawn directly (the first draw, which no copy is ready for), facing and
-// mirrored the same way and in the same place.
+// A picture whose size changes from frame to frame is scaled as it is drawn from its pixels held in
+// memory; it must look as SDL scales it. One turning or fading must look as the picture drawn directly
+// (the first draw), facing and mirrored the same way and in the same place.
 TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) {
   struct Case {
     const char* label;
@@ -323,6 +322,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
     std::function<void(ImageObject&, int)> step;  // frame 0, 1, then 2: the pose compared
     double worstShare;                            // of the drawn pixels that may differ by more than 64
     int worst;                                    // or the most any channel may differ by
+    bool scaledAsDrawn;                           // from its pixels held in memory, not SDL's triangles
     SDL_BlendMode bare = SDL_BLENDMODE_INVALID;   // drawn by SDL itself in this mode, not by a first draw
     const char* file = "gradient.png";            // the picture SDL draws
   };
@@ -331,30 +331,30 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
   };
   auto grow = [](ImageObject& i, int k) { i.setScale(1.3 - 0.1 * (2 - k)); };
   const Case cases[] = {
-      {"a star spinning", [] { return ImageObject::fromFile("gradient.png", 32, 32); }, turn(37), 0.05, 256},
+      {"a star spinning", [] { return ImageObject::fromFile("gradient.png", 32, 32); }, turn(37), 0.05, 256, false},
       {"a star spinning past a half turn", [] { return ImageObject::fromFile("gradient.png", 32, 32); }, turn(200),
-       0.05, 256},
+       0.05, 256, false},
       {"a mirrored star spinning",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 32, 32);
          i->xScale = -1;
          return i;
        },
-       turn(-63), 0.05, 256},
+       turn(-63), 0.05, 256, false},
       {"a faded picture spinning",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 30, 20);
          i->alpha = 0.6;
          return i;
        },
-       turn(15), 0.05, 256},
+       turn(15), 0.05, 256, false},
       {"a glow pulsing half seen",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 30, 20);
          i->alpha = 0.5;
          return i;
        },
-       grow, 0, 3, SDL_BLENDMODE_BLEND},
+       grow, 0, 3, true, SDL_BLENDMODE_BLEND},
       {"a glow pulsing added",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 30, 20);
@@ -362,14 +362,14 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
          i->blendMode = BlendMode::Add;
          return i;
        },
-       grow, 0, 3, SDL_BLENDMODE_ADD},
+       grow, 0, 3, true, SDL_BLENDMODE_ADD},
       {"a glow pulsing as it fades in, with three times the pixels it covers",
        [] { return ImageObject::fromFile("glow.png", 30, 30); },
        [](ImageObject& i, int k) {
          i.setScale(1.3 - 0.1 * (2 - k));
          i.alpha = 0.3 + 0.1 * k;
        },
-       0, 3, SDL_BLENDMODE_BLEND, "glow.png"},
+       0, 3, true, SDL_BLENDMODE_BLEND, "glow.png"},
       // Drawn from a copy at each size, which SDL scales: it looks as its copy at rest does.
       {"a glow pulsing with many times the pixels it covers",
        [] {
@@ -377,14 +377,14 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
          i->alpha = 0.8;
          return i;
        },
-       grow, 0, 3, SDL_BLENDMODE_BLEND, "glow.png"},
+       grow, 0, 3, true, SDL_BLENDMODE_BLEND, "glow.png"},
       {"a picture at its own size fading",
        [] {
          auto i = ImageObject::fromFile("gradient.png", 16, 16);
          i->alpha = 0.6;
          return i;
        },
-       [](ImageObject& i, int k) { i.alpha = 0.6 - 0.1 * k; }, 0, 3, SDL_BLENDMODE_BLEND},
+       [](ImageObject& i, int k) { i.alpha = 0.6 - 0.1 * k; }, 0, 3, false, SDL_BLENDMODE_BLEND},
   };
   auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
   below->setPosition(100, 80);
@@ -413,7 +413,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
       c.step(*moving, k);
       got = pixels(host->render());
     }
-    EXPECT_GT(host->renderContext()->preparedBytes(), before) << c.label << ": drawn from a copy";
+    if (c.scaledAsDrawn) EXPECT_GT(host->renderContext()->preparedBytes(), before) << c.label << ": scaled from its pixels";
     if (c.bare != SDL_BLENDMODE_INVALID) expected = drawnBySdl(got, plain, *moving, c.bare, dir / c.file, 960, 640);
     moving->removeSelf();
     size_t drawn = 0, differ = 0;
@@ -486,8 +486,7 @@ TEST_F(RenderTest, ABackgroundLargerThanTheScreenLooksAsDrawnWhole) {
 }
 
 // A small picture turned with many times the pixels it covers (a star of a burst, from its double-size
-// twin) is turned from a copy at its size, the first time it is drawn and in its copy turned: it must
-// face, lie and shade as SDL's own triangles draw it from the whole picture.
+// twin) must face, lie and shade as SDL's own triangles draw it from the whole picture, frame after frame.
 TEST_F(RenderTest, ASmallTurnedPictureMuchLargerThanShownLooksAsSdlTurnsIt) {
   const double turn = 30, half = 12;  // 24 x 24 content units: 48 x 48 pixels of a 256 x 256 picture
   std::vector<Uint32> expected;
@@ -530,6 +529,4 @@ TEST_F(RenderTest, ASmallTurnedPictureMuchLargerThanShownLooksAsSdlTurnsIt) {
     // The edges may fall a pixel apart; the inside must shade alike.
     EXPECT_LT(differ, 200u) << "frame " << frame << ": " << differ << " pixels off by more than 12 levels";
   }
-  ASSERT_TRUE(host->renderContext());
-  EXPECT_GT(host->renderContext()->preparedBytes(), 0u) << "drawn from copies";
 }

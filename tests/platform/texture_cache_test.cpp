@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "platform/image.h"
+#include "platform/render_context.h"
+#include "platform/scene_manager.h"
 #include "support/host_fixture.h"
 #include "support/temp_folder.h"
 
@@ -62,6 +64,62 @@ TEST_F(TextureCacheTest, PicturesNotDrawnForAWhileAreReadAgain) {
     EXPECT_EQ(drawn(), c.readAgain ? 0x000000ffu : 0x00ff0000u);
     img->removeSelf();
   }
+}
+
+// Past the budget, what is not on the screen goes, the least recently drawn first, and is read again
+// when it shows; what was drawn since stays.
+TEST_F(TextureCacheTest, PastTheBudgetTheLeastRecentlyDrawnGo) {
+  std::vector<std::shared_ptr<pf::ImageObject>> shown;
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+    writeSquare(res / name, 255, 0, 0);
+    shown.push_back(pf::ImageObject::fromFile(name, 16, 16));
+    shown.back()->setPosition(50, 50);
+    engine().stage()->insert(shown.back());
+  }
+  // Each shown for longer than a picture counts as on the screen after it was last drawn.
+  auto only = [&](size_t k) {
+    for (size_t i = 0; i < shown.size(); ++i) shown[i]->isVisible = i == k;
+    for (int f = 0; f < 40; ++f) drawn();
+    return drawn();
+  };
+  only(0);
+  pf::RenderContext& rc = *host->renderContext();
+  rc.budget = 3 * rc.heldBytes();  // three of the four pictures with their copies
+  for (size_t k : {1, 2, 3}) only(k);
+  only(3);
+  EXPECT_LE(rc.heldBytes(), rc.budget);
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) writeSquare(res / name, 0, 0, 255);
+  EXPECT_EQ(only(0), 0x000000ffu) << "the least recently drawn went";
+  EXPECT_EQ(only(3), 0x00ff0000u) << "the last drawn stayed";
+}
+
+// The pictures only a scene showed go when it is left: entered again, it reads them again.
+TEST_F(TextureCacheTest, AScenesPicturesGoWhenItIsLeft) {
+  struct Shows : pf::Scene {
+    std::string picture;
+    explicit Shows(std::string p) : picture(std::move(p)) {}
+    void onCreate() override {
+      auto i = pf::ImageObject::fromFile(picture, 16, 16);
+      i->setPosition(50, 50);
+      view()->insert(i);
+    }
+  };
+  writeSquare(res / "first.png", 255, 0, 0);
+  writeSquare(res / "second.png", 0, 255, 0);
+  host->setPresenting(true);
+  pf::scenes().purgePreviousOnChange = true;
+  pf::scenes().registerScene("first", [] { return std::make_shared<Shows>("first.png"); });
+  pf::scenes().registerScene("second", [] { return std::make_shared<Shows>("second.png"); });
+  auto enter = [&](const char* name) {
+    pf::scenes().changeScene(name);
+    host->frames(5);
+    const SDL_Surface* s = host->presented();
+    return static_cast<const Uint32*>(s->pixels)[100 * s->w + 100] & 0x00ffffff;
+  };
+  EXPECT_EQ(enter("first"), 0x00ff0000u);
+  EXPECT_EQ(enter("second"), 0x0000ff00u);
+  writeSquare(res / "first.png", 0, 0, 255);
+  EXPECT_EQ(enter("first"), 0x000000ffu);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ class HeadlessHost {
   // Draws the current frame and returns the screen's pixels (ARGB8888), owned by the host.
   SDL_Surface* render();
   const RenderContext* renderContext() const { return rc_.get(); }
+  RenderContext* renderContext() { return rc_.get(); }
   // The display tree as one JSON line.
   std::string dump() const;
 
