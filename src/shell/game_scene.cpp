@@ -29,6 +29,8 @@ void GameScene::onExit() {
   if (homeButton_) homeButton_->deactivate();
   app().backButtonCallback = nullptr;
   for (pf::ListenerId id : std::exchange(screenListeners_, {})) stopListening(id);
+  if (pf::Engine* e = pf::Engine::current())
+    for (pf::ListenerId id : std::exchange(frameListeners_, {})) e->removeEnterFrame(id);
 }
 
 void GameScene::onDidExit() {
@@ -105,6 +107,12 @@ pf::TransitionHandle GameScene::animate(const pf::ObjectPtr& obj, const pf::Prop
   return h;
 }
 
+void GameScene::stopAnimation(pf::TransitionHandle& h) {
+  if (h) pf::transitions().cancel(h);
+  std::erase(animations_, h);
+  h = 0;
+}
+
 pf::TransitionHandle GameScene::appear(const pf::ObjectPtr& obj, double delayMs, double alpha) {
   obj->isVisible = true;
   return animate(obj, pf::Props{}.alpha(alpha), {.time = appearMs, .delay = delayMs});
@@ -149,6 +157,12 @@ void GameScene::stopListening(pf::ListenerId& id) {
   if (id && pf::Engine::current()) pf::input().removeScreenListener(id);
   std::erase(screenListeners_, id);
   id = 0;
+}
+
+pf::ListenerId GameScene::onEachFrame(pf::FrameListener fn) {
+  pf::ListenerId id = pf::engine().addEnterFrame(std::move(fn));
+  frameListeners_.push_back(id);
+  return id;
 }
 
 void GameScene::setMultitouch(bool on) {

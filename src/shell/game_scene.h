@@ -22,8 +22,8 @@ namespace shell {
 // Defaults:
 //   onWillEnter      asks for the banner
 //   onEnter          several-finger touch on (when the game uses it), home button on, back key -> goHome
-//   onExit           several-finger touch off, home button off, back key cleared, screen listeners
-//                    removed; leaving from here to the next entry
+//   onExit           several-finger touch off, home button off, back key cleared, screen and frame
+//                    listeners removed; leaving from here to the next entry
 //   onDidExit        cancels every pending timer, every transition of animate and appear, and every fade
 //                    of disappear (removing the objects)
 //   onDestroy        removes the home button
@@ -71,6 +71,8 @@ class GameScene : public pf::Scene {
 
   // A transition kept by the scene: onDidExit cancels it.
   pf::TransitionHandle animate(const pf::ObjectPtr& obj, const pf::Props& target, pf::TweenOptions opt);
+  // Cancels the transition and sets the handle to 0; a handle of 0 does nothing.
+  void stopAnimation(pf::TransitionHandle& h);
   // Shows the object and fades it in to the alpha over appearMs after the delay (animate). The handle
   // is for an object that stops its own fade (a tile taken up).
   pf::TransitionHandle appear(const pf::ObjectPtr& obj, double delayMs, double alpha = 1);
@@ -85,6 +87,8 @@ class GameScene : public pf::Scene {
   pf::ListenerId listenToScreen(pf::TouchListener fn);
   // Removes the listener and sets the id to 0; an id of 0 does nothing.
   void stopListening(pf::ListenerId& id);
+  // A listener called at every frame, which the scene keeps; onExit removes every one still there.
+  pf::ListenerId onEachFrame(pf::FrameListener fn);
 
   void setMultitouch(bool on);
 
@@ -112,6 +116,7 @@ class GameScene : public pf::Scene {
   std::vector<pf::TimerHandle> pendingTimers_;
   std::vector<pf::TransitionHandle> animations_;
   std::vector<pf::ListenerId> screenListeners_;
+  std::vector<pf::ListenerId> frameListeners_;
   std::vector<Fading> fadingObjects_;
 };
 

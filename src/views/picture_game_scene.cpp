@@ -391,8 +391,7 @@ void PictureGameScene::pulse() {
 }
 
 void PictureGameScene::stopPulse() {
-  pf::transitions().cancel(pulse_);
-  pulse_ = 0;
+  stopAnimation(pulse_);
 }
 
 void PictureGameScene::answerTouches(bool first) {

@@ -56,6 +56,7 @@ std::string levelName(const std::optional<nlohmann::json>& lvl, const ColorLevel
 SceneColors::SceneColors() : GameScene(shell::GameKey::colors) {
   bannerOnOverlayClosed = true;
   disappearMs = kFadeMs;
+  appearMs = kFadeMs;
 }
 
 void SceneColors::onCreate() {
@@ -86,8 +87,6 @@ void SceneColors::onEnter() {
 }
 
 void SceneColors::onExit() {
-  if (splashListener_) pf::input().removeScreenListener(*splashListener_);
-  splashListener_.reset();
   record().lvl = currentLevel_;
   shell::app().saveUserData();
   sounds().colors.matchColors.dispose();
@@ -213,7 +212,7 @@ void SceneColors::startIntro() {
   pulse(splash, true);
   pulse(glow, false);
 
-  splashListener_ = pf::input().addScreenListener([this](const pf::TouchEvent&) { return onSplashTouched(); });
+  splashListener_ = listenToScreen([this](const pf::TouchEvent&) { return onSplashTouched(); });
 }
 
 // From the touch on the splash, T:
@@ -223,8 +222,7 @@ void SceneColors::startIntro() {
 //   T + 9000   the tile of splash and object shows and listens
 bool SceneColors::onSplashTouched() {
   if (!splashListener_) return false;
-  pf::input().removeScreenListener(*splashListener_);
-  splashListener_.reset();
+  stopListening(splashListener_);
   const std::string colour = introColour_;
   Shown& splash = introPictures_[kSplash - 1];
   Shown& glow = introPictures_[kGlow - 1];
@@ -274,9 +272,9 @@ bool SceneColors::onSplashTouched() {
   view()->insert(tile);
   tiles_.push_back(tile);
   std::weak_ptr<pieces::MatchingTile> weak = tile;
-  appear(tile, kSingleTileAtMs, 1, &tile->transition);
-  appear(ls, kSingleTileAtMs, 1, &ls->transition);
-  appear(rs, kSingleTileAtMs, 1, &rs->transition);
+  tile->transition = appear(tile, kSingleTileAtMs);
+  ls->transition = appear(ls, kSingleTileAtMs);
+  rs->transition = appear(rs, kSingleTileAtMs);
   later(kSingleTileAtMs, [weak] {
     if (auto t = weak.lock()) t->activate();
   });
@@ -322,7 +320,7 @@ void SceneColors::buildTriple(const std::string& kind) {
   later(kTripleTilesAtMs, [] { sounds().colors.matchColors.play(); });
   for (size_t i = tiles_.size() - 3; i < tiles_.size(); ++i) {
     auto& tile = tiles_[i];
-    appear(tile, kTripleTilesAtMs, 1, &tile->transition);
+    tile->transition = appear(tile, kTripleTilesAtMs);
     std::weak_ptr<pieces::MatchingTile> weak = tile;
     later(kTripleTilesAtMs, [weak] {
       if (auto t = weak.lock()) t->activate();
@@ -332,8 +330,8 @@ void SceneColors::buildTriple(const std::string& kind) {
     });
   }
   for (auto& [ls, rs] : shades) {
-    appear(ls, kTripleTilesAtMs, 1, &ls->transition);
-    appear(rs, kTripleTilesAtMs, 1, &rs->transition);
+    ls->transition = appear(ls, kTripleTilesAtMs);
+    rs->transition = appear(rs, kTripleTilesAtMs);
   }
 }
 
@@ -397,15 +395,6 @@ void SceneColors::startLevel(const std::string& name) {
   }
 }
 
-void SceneColors::appear(const pf::ObjectPtr& obj, double delayMs, double alpha, pf::TransitionHandle* keep) {
-  obj->isVisible = true;
-  pf::TweenOptions opt;
-  opt.time = kFadeMs;
-  opt.delay = delayMs;
-  auto h = pf::transitions().to(obj, pf::Props().alpha(alpha), std::move(opt));
-  if (keep) *keep = h;
-}
-
 // Between 0.95 and 1.05, first towards the one it is given.
 void SceneColors::pulse(Shown& s, bool up) {
   if (!s.img) return;
@@ -418,8 +407,7 @@ void SceneColors::pulse(Shown& s, bool up) {
 }
 
 void SceneColors::cancelPulse(Shown& s) {
-  pf::transitions().cancel(s.anim);
-  s.anim = 0;
+  stopAnimation(s.anim);
   if (s.img) s.img->setScale(1);
 }
 

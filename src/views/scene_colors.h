@@ -51,7 +51,6 @@ class SceneColors : public shell::GameScene {
   void onPairJoined();
   void startLevel(const std::string& name);
 
-  void appear(const pf::ObjectPtr& obj, double delayMs, double alpha = 1, pf::TransitionHandle* keep = nullptr);
   void pulse(Shown& s, bool up);
   void cancelPulse(Shown& s);
   std::optional<pieces::TilePicture> tilePicture(const std::string& colour, int number, ColorShowing where) const;
@@ -72,7 +71,7 @@ class SceneColors : public shell::GameScene {
   std::array<std::shared_ptr<shell::Sparkles>, 3> introBursts_;
   std::vector<pieces::MatchingTilePtr> tiles_;
   std::vector<pieces::TileShadowPtr> tileShadows_;
-  std::optional<pf::ListenerId> splashListener_;
+  pf::ListenerId splashListener_ = 0;
 };
 
 }  // namespace views

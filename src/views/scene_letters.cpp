@@ -380,7 +380,7 @@ pieces::TileShadowPtr SceneLetters::makeShadow(const std::string& frame) {
 
 void SceneLetters::removeObject(const pf::ObjectPtr& obj) {
   if (auto t = std::dynamic_pointer_cast<pieces::MatchingTile>(obj)) {
-    pf::transitions().cancel(t->transition);
+    stopAnimation(t->transition);
     t->remove();
   } else if (auto p = std::dynamic_pointer_cast<pieces::LetterPuzzle>(obj)) {
     p->remove();
@@ -399,7 +399,7 @@ void SceneLetters::removeShadows() {
   auto shadows = std::move(tileShadows_);
   tileShadows_.clear();
   for (auto& s : shadows) {
-    pf::transitions().cancel(s->transition);
+    stopAnimation(s->transition);
     s->removeSelf();
   }
 }

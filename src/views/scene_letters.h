@@ -65,7 +65,7 @@ class SceneLetters : public shell::GameScene {
 
   pieces::TileShadowPtr makeShadow(const std::string& frame);
   // Removes the object as its kind is removed: a tile or a letter puzzle takes its star burst along.
-  static void removeObject(const pf::ObjectPtr& obj);
+  void removeObject(const pf::ObjectPtr& obj);
   void removeFaded(const pf::ObjectPtr& obj) override { removeObject(obj); }
   void removeLevelObjects();
   void removeShadows();

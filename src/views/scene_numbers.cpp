@@ -76,13 +76,13 @@ void SceneNumbers::onExit() {
 void SceneNumbers::onDidExit() {
   shell::GameScene::onDidExit();
   if (presentation_) {
-    pf::timers().cancel(presentation_->timer);
+    cancelTimer(presentation_->timer);
     presentation_->remove();
     presentation_.reset();
   }
   clearTiles();
   if (tree_) {
-    pf::transitions().cancel(tree_->transition);
+    stopAnimation(tree_->transition);
     tree_->remove();
     tree_.reset();
   }

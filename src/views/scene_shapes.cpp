@@ -238,7 +238,7 @@ void SceneShapes::completePicture() {
     full->name = "picture " + steps_[size_t(done - 1)].name;
     full->setPosition(current_->main.x, current_->main.y);
     full->setScale(0.75);
-    pf::transitions().cancel(outlineFade_);
+    stopAnimation(outlineFade_);
     board_->insertAt(size_t(std::max(board_->indexOf(picture_.get()), 0)), full);
     picture_->removeSelf();
     picture_ = full;
@@ -264,8 +264,7 @@ void SceneShapes::completePicture() {
 }
 
 void SceneShapes::clearPicture() {
-  pf::transitions().cancel(outlineFade_);
-  outlineFade_ = 0;
+  stopAnimation(outlineFade_);
   if (picture_) disappear(picture_);
   picture_.reset();
   for (auto& piece : pieces_) disappear(piece);

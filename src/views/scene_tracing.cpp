@@ -38,11 +38,6 @@ double dist2(double ax, double ay, double bx, double by) { return (ax - bx) * (a
 
 shell::TracingSounds& sounds() { return shell::loadSoundModule().tracing; }
 
-void cancelTransition(pf::TransitionHandle& h) {
-  if (h) pf::transitions().cancel(h);
-  h = 0;
-}
-
 void removeObject(std::shared_ptr<pf::CircleObject>& o) {
   if (o) {
     pf::transitions().cancelAll(o.get());
@@ -115,7 +110,7 @@ void SceneTracing::onEnter() {
   // One finger only: several-finger touch stays off in this game.
   setMultitouch(false);
   touchRect_->setTouchListener([this](const pf::TouchEvent& e) { return onTraceTouch(e); });
-  frameListener_ = pf::engine().addEnterFrame([this](double) { onTraceFrame(); });
+  onEachFrame([this](double) { onTraceFrame(); });
   listening_ = true;
 
   std::optional<nlohmann::json>& lvl = record().lvl;
@@ -137,7 +132,6 @@ void SceneTracing::onEnter() {
 void SceneTracing::onExit() {
   if (listening_) {
     touchRect_->clearTouchListener();
-    pf::engine().removeEnterFrame(frameListener_);
     listening_ = false;
   }
   sounds().keepgoing.dispose();
@@ -231,8 +225,8 @@ pf::Point SceneTracing::pointerPosition() const {
 }
 
 void SceneTracing::stopPointerAnimations() {
-  cancelTransition(levelState_.pointer.trans);
-  cancelTransition(levelState_.pointer.arrowTrans);
+  stopAnimation(levelState_.pointer.trans);
+  stopAnimation(levelState_.pointer.arrowTrans);
 }
 
 // Breathing: the pointer shrinks to 0.8 and back in 2 s halves; each half stretches the tip once.
@@ -242,7 +236,7 @@ void SceneTracing::breathe(bool shrink) {
   pf::TweenOptions o;
   o.time = 2000;
   o.onComplete = [this, shrink] { breathe(!shrink); };
-  p.trans = pf::transitions().to(p.group, pf::Props().scale(shrink ? 0.8 : 1), std::move(o));
+  p.trans = animate(p.group, pf::Props().scale(shrink ? 0.8 : 1), std::move(o));
   if (p.arrow) {
     pf::TweenOptions stretch;
     stretch.time = 1000;
@@ -251,9 +245,9 @@ void SceneTracing::breathe(bool shrink) {
       if (!q.arrow) return;
       pf::TweenOptions back;
       back.time = 1000;
-      q.arrowTrans = pf::transitions().to(q.arrow, pf::Props().xScale(1), std::move(back));
+      q.arrowTrans = animate(q.arrow, pf::Props().xScale(1), std::move(back));
     };
-    p.arrowTrans = pf::transitions().to(p.arrow, pf::Props().xScale(1.2), std::move(stretch));
+    p.arrowTrans = animate(p.arrow, pf::Props().xScale(1.2), std::move(stretch));
   }
 }
 
@@ -281,7 +275,7 @@ void SceneTracing::nextStroke() {
   shrink.time = old == 0 ? 50 : 600;
   shrink.easing = pf::Easing::InQuad;
   shrink.onComplete = [this] { placePointer(); };
-  p.trans = pf::transitions().to(p.group, pf::Props().scale(0.01), std::move(shrink));
+  p.trans = animate(p.group, pf::Props().scale(0.01), std::move(shrink));
 }
 
 void SceneTracing::placePointer() {
@@ -299,7 +293,7 @@ void SceneTracing::placePointer() {
   grow.time = 600;
   grow.easing = pf::Easing::OutQuad;
   grow.onComplete = [this] { showStroke(); };
-  s.pointer.trans = pf::transitions().to(s.pointer.group, pf::Props().scale(1), std::move(grow));
+  s.pointer.trans = animate(s.pointer.group, pf::Props().scale(1), std::move(grow));
 }
 
 void SceneTracing::showStroke() {
@@ -389,7 +383,7 @@ void SceneTracing::finishLevel() {
     o.onComplete = [ref] {
       if (auto l = ref.lock()) l->isVisible = false;
     };
-    line->trans = pf::transitions().to(line, pf::Props().width(0.01), std::move(o));
+    line->trans = animate(line, pf::Props().width(0.01), std::move(o));
     for (auto* cap : {&line->c_b, &line->c_e}) {
       if (!*cap) continue;
       std::weak_ptr<pf::CircleObject> capRef = *cap;
@@ -398,7 +392,7 @@ void SceneTracing::finishLevel() {
       c.onComplete = [capRef] {
         if (auto k = capRef.lock()) k->isVisible = false;
       };
-      pf::transitions().to(*cap, pf::Props().width(0.01).height(0.01), std::move(c));
+      animate(*cap, pf::Props().width(0.01).height(0.01), std::move(c));
     }
     line->bg->isVisible = false;
     if (line->bg->c_b) line->bg->c_b->isVisible = false;
@@ -409,7 +403,7 @@ void SceneTracing::finishLevel() {
 
   pf::TweenOptions opaque;
   opaque.time = kOpaqueMs;
-  pf::transitions().to(ls.clip_bg, pf::Props().alpha(1), std::move(opaque));
+  animate(ls.clip_bg, pf::Props().alpha(1), std::move(opaque));
   revealPicture();
 }
 
@@ -428,7 +422,7 @@ void SceneTracing::revealPicture() {
   zoom.delay = kSwapAtMs;
   zoom.time = kZoomMs;
   zoom.easing = pf::Easing::OutQuad;
-  pf::transitions().to(ls.fit_bg,
+  animate(ls.fit_bg,
                        pf::Props()
                            .x(d.contentWidth() / 2 - desc.fit_w * canvasScale_ / 2)
                            .y(d.contentHeight() / 2 - desc.fit_h * canvasScale_ / 2)
@@ -440,7 +434,7 @@ void SceneTracing::revealPicture() {
   fade.time = kFadeMs;
   fade.easing = pf::Easing::InQuad;
   fade.onComplete = [this] { levelEnd(); };
-  pf::transitions().to(ls.fit_bg, pf::Props().alpha(0), std::move(fade));
+  animate(ls.fit_bg, pf::Props().alpha(0), std::move(fade));
 }
 
 // A level done: the checkpoint that follows it opens at once; the next level, or the overlay at the
@@ -502,7 +496,7 @@ void SceneTracing::clearLevel() {
   p.group.reset();
 
   for (auto& line : ls.lines) {
-    cancelTransition(line->trans);
+    stopAnimation(line->trans);
     removeObject(line->bg->c_b);
     removeObject(line->bg->c_e);
     line->bg->removeSelf();

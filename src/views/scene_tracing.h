@@ -94,7 +94,6 @@ class SceneTracing : public shell::GameScene {
   LevelState levelState_;
   bool holding_ = false;
   std::optional<std::string> voiceItem_;
-  pf::ListenerId frameListener_ = 0;
   bool listening_ = false;
 };
 

@@ -14,6 +14,7 @@ namespace {
 struct BusyGame : shell::GameScene {
   BusyGame() : GameScene(shell::GameKey::shapes) {}
   using GameScene::appear;
+  using GameScene::onEachFrame;
   void removeFaded(const pf::ObjectPtr& obj) override {
     removedByGame.push_back(obj);
     obj->removeSelf();
@@ -117,6 +118,22 @@ TEST_F(GameSceneTest, DisappearFadesAfterItsDelayThenRemoves) {
   EXPECT_TRUE(game->star->removed());
   EXPECT_EQ(game->removedByGame, std::vector<pf::ObjectPtr>{game->star});
   EXPECT_EQ(game->fadingCount(), 0u);
+}
+
+// A frame listener started outside the scene's own handlers (a sound's end, say) ends with it all the
+// same.
+TEST_F(GameSceneTest, AFrameListenerTheSceneKeepsEndsWhenItIsLeft) {
+  start();
+  enterGame();
+  int frames = 0;
+  game->onEachFrame([&frames](double) { ++frames; });
+  advance(100);
+  EXPECT_GT(frames, 0);
+  back();
+  ASSERT_TRUE(waitForScene("SceneMainMenu"));
+  int after = frames;
+  advance(500);
+  EXPECT_EQ(frames, after);
 }
 
 // Shown at once, faded in to its alpha over appearMs from the end of its delay.
