@@ -77,7 +77,7 @@ class PictureGameScene : public shell::GameScene {
 
  protected:
   // Hooks of the members whose extras live elsewhere.
-  // A step "intro_" + shape; until the shapes2 cards exist it goes straight on to the next step.
+  // A step "intro_" + shape: the form goes straight on to the next step; shapes2 shows the shape's card.
   virtual void showShapeIntro(const std::string& shape);
   // The prompt at a picture's start + 500 ms; shapes2 asks for the picture's shape here.
   virtual void playPicturePrompt(const PictureConfig& entry);
