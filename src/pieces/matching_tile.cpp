@@ -38,78 +38,26 @@ std::weak_ptr<MatchingTile> MatchingTile::weakSelf() {
 }
 
 void MatchingTile::assemble(TileOptions o, pf::ObjectPtr leftContent, pf::ObjectPtr rightContent) {
-  const shell::SheetPair& tileSheet = o.tileSheet;
-  double scale = o.scale;
   TilePairs tilePairs = std::move(o.tilePairs);
   pf::Point leftPlace = o.left.place, rightPlace = o.right.place;
   name = "tile";
-  scale_ = scale;
+  scale_ = o.scale;
   onJoined_ = std::move(o.onJoined);
   left_ = TileHalf::create(true);
   right_ = TileHalf::create(false);
   insert(left_);
   insert(right_);
+  dress(*left_, {"puzzle_left", std::move(leftContent), -kContentOffset, leftPlace, std::move(o.left.shade),
+                 traits_.leftShadeDelta},
+        o);
+  dress(*right_, {"puzzle_right", std::move(rightContent), kContentOffset, rightPlace, std::move(o.right.shade),
+                  traits_.rightShadeDelta},
+        o);
 
-  struct Side {
-    TileHalf& half;
-    const char* frame;
-    pf::ObjectPtr content;
-    double contentX;
-    pf::Point home;
-    TileShadowPtr shade;
-    pf::Point delta;
-  };
-  Side sides[] = {
-      {*left_, "puzzle_left", std::move(leftContent), -kContentOffset, leftPlace, std::move(o.left.shade),
-       traits_.leftShadeDelta},
-      {*right_, "puzzle_right", std::move(rightContent), kContentOffset, rightPlace, std::move(o.right.shade),
-       traits_.rightShadeDelta},
-  };
-  for (Side& s : sides) {
-    TileHalf& h = s.half;
-    if (auto frame = tileSheet.frame(s.frame)) {
-      h.insert(frame);
-      h.frame = frame;
-    }
-    // While the frame is alone, so that the half's position is the centre of its frame.
-    h.setReferencePoint(pf::RefPoint::Center);
-    if (s.content) {
-      s.content->setPosition(s.contentX, 0);
-      h.insert(s.content);
-      h.content = s.content;
-    }
-    h.setScale(scale);
-    h.coords = s.home;
-    if (!s.shade) {
-      pf::log("tile: no shadow given for its " + std::string(h.isLeft ? "left" : "right") + " half");
-      s.shade = TileShadow::create({}, "");
-    }
-    h.shade = s.shade;
-    h.shade->delta = s.delta;
-    h.shade->setScale(scale);
-  }
-
-  if (tilePairs) {
-    for (size_t k = 0; k < tilePairs->size(); ++k) {
-      const TilePair& p = (*tilePairs)[k];
-      if (p.l.x == leftPlace.x && p.l.y == leftPlace.y) {
-        entry_ = k;
-        break;
-      }
-    }
-  }
+  if (tilePairs) entry_ = entryOf(*tilePairs, leftPlace);
   if (o.area) {
-    // The tile stands at the content origin, so a half's box in the tile is its box on the screen.
-    auto keepIn = [&](TileHalf& h, pf::Point& home) {
-      h.setPosition(home.x, home.y);
-      pf::Bounds b = h.contentBounds();
-      pf::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-      pf::Point moved = o.area->place(centre, b.width(), b.height());
-      home = {home.x + moved.x - centre.x, home.y + moved.y - centre.y};
-      h.coords = home;
-    };
-    keepIn(*left_, leftPlace);
-    keepIn(*right_, rightPlace);
+    keepIn(*o.area, *left_, leftPlace);
+    keepIn(*o.area, *right_, rightPlace);
     if (entry_) {
       (*tilePairs)[*entry_].l = leftPlace;
       (*tilePairs)[*entry_].r = rightPlace;
@@ -136,8 +84,47 @@ void MatchingTile::assemble(TileOptions o, pf::ObjectPtr leftContent, pf::Object
 
   // Twice the right half's own extent across, its extent down, both at the resting scale.
   pf::Bounds own = right_->localBounds();
-  particles =
-      shell::Sparkles::create(2 * own.width() * scale, own.height() * scale, kBurstStars, kBurstStarScale, kBurstMs);
+  particles = shell::Sparkles::create(2 * own.width() * o.scale, own.height() * o.scale, kBurstStars,
+                                      kBurstStarScale, kBurstMs);
+}
+
+void MatchingTile::dress(TileHalf& h, HalfParts parts, const TileOptions& o) {
+  if (auto frame = o.tileSheet.frame(parts.frame)) {
+    h.insert(frame);
+    h.frame = frame;
+  }
+  // While the frame is alone, so that the half's position is the centre of its frame.
+  h.setReferencePoint(pf::RefPoint::Center);
+  if (parts.content) {
+    parts.content->setPosition(parts.contentX, 0);
+    h.insert(parts.content);
+    h.content = parts.content;
+  }
+  h.setScale(o.scale);
+  h.coords = parts.home;
+  if (!parts.shade) {
+    pf::log("tile: no shadow given for its " + std::string(h.isLeft ? "left" : "right") + " half");
+    parts.shade = TileShadow::create({}, "");
+  }
+  h.shade = parts.shade;
+  h.shade->delta = parts.delta;
+  h.shade->setScale(o.scale);
+}
+
+std::optional<size_t> MatchingTile::entryOf(const std::vector<TilePair>& pairs, pf::Point leftPlace) {
+  for (size_t k = 0; k < pairs.size(); ++k)
+    if (pairs[k].l.x == leftPlace.x && pairs[k].l.y == leftPlace.y) return k;
+  return std::nullopt;
+}
+
+void MatchingTile::keepIn(const shell::PlayArea& area, TileHalf& h, pf::Point& home) {
+  // The tile stands at the content origin, so a half's box in the tile is its box on the screen.
+  h.setPosition(home.x, home.y);
+  pf::Bounds b = h.contentBounds();
+  pf::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  pf::Point moved = area.place(centre, b.width(), b.height());
+  home = {home.x + moved.x - centre.x, home.y + moved.y - centre.y};
+  h.coords = home;
 }
 
 void MatchingTile::setVoices(std::function<void()> left, std::function<void()> right) {

@@ -89,6 +89,20 @@ class MatchingTile : public pf::Group {
   static HalfPose pose(const TileHalf& h) { return {h.position(), h.xScale, h.yScale}; }
   pf::Point shadowSpot(const TileHalf& h, pf::Point at) const;
   void placeAt(TileHalf& h, pf::Point at);
+  // What a half is made of before it is placed.
+  struct HalfParts {
+    const char* frame;
+    pf::ObjectPtr content;
+    double contentX;
+    pf::Point home;
+    TileShadowPtr shade;
+    pf::Point delta;
+  };
+  static void dress(TileHalf& h, HalfParts parts, const TileOptions& o);
+  // The entry of pairs whose left place is leftPlace.
+  static std::optional<size_t> entryOf(const std::vector<TilePair>& pairs, pf::Point leftPlace);
+  // Moves home the least distance that keeps the half inside the area.
+  static void keepIn(const shell::PlayArea& area, TileHalf& h, pf::Point& home);
 
   // Every touch that reaches a listening half is consumed, whatever this does with it.
   void onTouch(bool left, const pf::TouchEvent& e);
