@@ -50,6 +50,14 @@ void premultiply(std::vector<Uint32>& px) {
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
                int pitch, pixman_op_t op, Uint8 alpha) {
   const bool scaled = fw != dw || fh != dh;
+  // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
+  if (scaled && op == PIXMAN_OP_ADD) {
+    std::vector<Uint32> done(size_t(part.w) * size_t(part.h));
+    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255);
+    const SDL_Rect all{0, 0, part.w, part.h};
+    composite(done.data(), all, part.w, part.h, part.w, part.h, all, to, pitch, op, alpha);
+    return;
+  }
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, sub.w, sub.h, from, sub.w * 4);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h, static_cast<uint32_t*>(to), pitch);
   pixman_transform_t m;
@@ -551,7 +559,7 @@ void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect p
     if (scratch_.tex) SDL_DestroyTexture(scratch_.tex);
     scratch_.w = std::max(part.w, scratch_.w);
     scratch_.h = std::max(part.h, scratch_.h);
-    scratch_.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, scratch_.w, scratch_.h);
+    scratch_.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratch_.w, scratch_.h);
     if (!scratch_.tex) scratch_.w = scratch_.h = 0;
   }
   scratch_.frame = frames_;
@@ -559,18 +567,16 @@ void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect p
   void* pixels = nullptr;
   int pitch = 0;
   if (!scratch_.tex || SDL_LockTexture(scratch_.tex, &into, &pixels, &pitch) != 0) return;
-  // Added, the picture is scaled into the scratch picture, which SDL takes as opaque (its colours are
-  // already multiplied by their alpha) and adds to the screen with the alpha given. Laid over, the scratch takes what lies
-  // under the part, pixman lays the picture over that, and it goes back as a plain copy.
-  const bool add = mode == BlendMode::Add || mode == BlendMode::Screen;
-  const bool read = add || SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  // The scratch picture takes what lies under the part, pixman lays the picture over that, and it goes
+  // back as a plain copy.
+  const bool read = SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+  const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
   if (read)
     composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, SDL_Rect{part.x - at.x, part.y - at.y, part.w, part.h}, pixels,
-              pitch, add ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, add ? 255 : alpha);
+              pitch, op, alpha);
   SDL_UnlockTexture(scratch_.tex);
   if (!read) return;
-  SDL_SetTextureBlendMode(scratch_.tex, add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(scratch_.tex, add ? alpha : 255);
+  SDL_SetTextureBlendMode(scratch_.tex, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r_, scratch_.tex, &into, &part);
 }
 
