@@ -20,46 +20,27 @@ bool drawsSomething(const DisplayObject& o) {
   return false;
 }
 
-// The only child a group draws, or null.
-DisplayObject* onlyDrawnChild(const Group& g) {
-  DisplayObject* only = nullptr;
-  for (auto& c : g.children()) {
-    if (!drawsSomething(*c)) continue;
-    if (only) return nullptr;
-    only = c.get();
-  }
-  return only;
-}
-
 // Down the chain of groups that each draw one child only, which therefore holds all they draw: the
-// object at its end, its transform and the alphas of the chain multiplied.
-struct Chain {
-  DisplayObject* end;
-  Affine m;
-  double alpha;
-};
-Chain followOnlyChildren(DisplayObject* from, Affine m, double alpha) {
+// object at its end, with its transform and the alphas of the chain multiplied.
+DisplayObject* followOnlyChildren(DisplayObject* from, Affine& m, double& alpha) {
   while (auto* g = dynamic_cast<Group*>(from)) {
-    DisplayObject* only = onlyDrawnChild(*g);
+    DisplayObject* only = nullptr;
+    for (auto& c : g->children())
+      if (drawsSomething(*c)) {
+        if (only) return from;
+        only = c.get();
+      }
     if (!only) break;
     from = only;
     m = m * only->localTransform();
     alpha *= only->alpha;
   }
-  return {from, m, alpha};
-}
-
-long area(const SDL_Rect& r) { return long(r.w) * long(r.h); }
-
-SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect u;
-  SDL_UnionRect(&a, &b, &u);
-  return u;
+  return from;
 }
 
 double totalArea(const std::vector<SDL_Rect>& rects) {
   double a = 0;
-  for (auto& r : rects) a += double(area(r));
+  for (auto& r : rects) a += double(r.w) * double(r.h);
   return a;
 }
 
@@ -68,7 +49,7 @@ void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
   if (r.w <= 0 || r.h <= 0) return;
   for (size_t i = 0; i < rects.size();) {
     if (SDL_HasIntersection(&rects[i], &r)) {
-      r = unite(rects[i], r);
+      SDL_UnionRect(&rects[i], &r, &r);
       rects.erase(rects.begin() + long(i));
       i = 0;
     } else {
@@ -82,7 +63,7 @@ void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
 void boundIfMany(std::vector<SDL_Rect>& rects) {
   if (int(rects.size()) <= DamageTracker::kMaxRects) return;
   SDL_Rect all = rects[0];
-  for (auto& r : rects) all = unite(all, r);
+  for (auto& r : rects) SDL_UnionRect(&all, &r, &all);
   rects = {all};
 }
 
@@ -126,8 +107,6 @@ bool walkLeaves(DisplayObject& o, const Affine& m, double a, size_t& idx, size_t
   ++idx;
   return true;
 }
-
-bool sameDrawn(const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }
 }  // namespace
 
 void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to,
@@ -171,12 +150,12 @@ int DamageTracker::onlyFading() const {
   int fading = -1;
   for (size_t i = 0; i < now_.size(); ++i) {
     const Drawn &a = now_[i], &b = last_[i];
-    if (a.id != b.id || !sameDrawn(a.box, b.box)) return -1;
+    if (a.id != b.id || !SDL_RectEquals(&a.box, &b.box)) return -1;
     if (a.fade < 0) {
       if (a.state != b.state || b.fade >= 0) return -1;
       continue;
     }
-    if (b.fade >= 0 && fades_[size_t(a.fade)].obj->id() != lastFades_[size_t(b.fade)].id) return -1;
+    if (b.fade >= 0 && fades_[size_t(a.fade)].obj->id() != lastFades_[size_t(b.fade)]) return -1;
     if (a.rel != (b.fade >= 0 ? b.rel : b.state)) return -1;  // taken without the group's alpha, it changed
     if (a.state == b.state) continue;
     if (fading >= 0 && fading != a.fade) return -1;
@@ -204,7 +183,7 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
     }
     const Drawn& o = last_[it->second];
     matched[it->second] = 1;
-    if (o.state != n.state || !sameDrawn(o.box, n.box)) {
+    if (o.state != n.state || !SDL_RectEquals(&o.box, &n.box)) {
       addRect(p.rects, o.box);
       addRect(p.rects, n.box);
     } else if (long(it->second) < lastKept) {
@@ -291,14 +270,14 @@ void DamageTracker::planBackdrop(DrawPlan& p, size_t first, const Display& d, ui
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   DrawPlan p;
   // What holds all that is drawn: the alphas above it dim the screen as a whole.
-  const Chain rootChain = followOnlyChildren(&stage, stage.localTransform(), stage.alpha);
-  p.root = rootChain.end;
-  p.rootTransform = rootChain.m;
-  p.dim = drawn(stage) ? rootChain.alpha : 0;
+  p.rootTransform = stage.localTransform();
+  p.dim = stage.alpha;
+  p.root = followOnlyChildren(&stage, p.rootTransform, p.dim);
+  if (!drawn(stage)) p.dim = 0;
   const uint64_t root = p.root->id();
   now_.clear();
   fades_.clear();
-  collect(*p.root, rootChain.m, 1, 1, -1, d);
+  collect(*p.root, p.rootTransform, 1, 1, -1, d);
   prefix_.assign(1, StateHash().value());
   StateHash h;
   for (const Drawn& n : now_) {
@@ -312,7 +291,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   // The first object in the drawing order that is not as it was.
   size_t first = 0;
   while (same_ && first < now_.size() && first < last_.size() && now_[first].id == last_[first].id &&
-         now_[first].state == last_[first].state && sameDrawn(now_[first].box, last_[first].box))
+         now_[first].state == last_[first].state && SDL_RectEquals(&now_[first].box, &last_[first].box))
     ++first;
   const int fading = onlyFading();
   if (fading >= 0) {
@@ -323,7 +302,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   }
   std::swap(last_, now_);
   lastFades_.clear();
-  for (const Fade& f : fades_) lastFades_.push_back({f.obj->id()});
+  for (const Fade& f : fades_) lastFades_.push_back(f.obj->id());
   lastRoot_ = root;
   lastFade_ = fading >= 0 ? fades_[size_t(fading)].obj->id() : 0;
   lastFadeAlpha_ = fading >= 0 ? fades_[size_t(fading)].alpha : 1;

@@ -20,27 +20,22 @@ struct DrawPlan {
   // Everything, or only the rectangles (screen pixels, inside the screen, apart from each other).
   bool full = true;
   std::vector<SDL_Rect> rects;
-  // When all that is drawn lies inside one object (a scene fading in or out over black), the screen is
-  // that object drawn whole and then dimmed by `dim`: the fade changes nothing but the dimming.
+  // All that is drawn lies inside root; the alphas above it dim the screen as a whole (a fade to black).
   DisplayObject* root = nullptr;
   Affine rootTransform;
   double dim = 1;
-  // When only objects late in the drawing order change, frame after frame (a dragged piece, a pulsing
-  // button on an overlay), the objects before them are kept as a picture of their own, the backdrop,
-  // made once and copied where something changed; then only the objects from `split` on are drawn.
+  // Only late objects changing frame after frame: the first `split` objects are kept in the backdrop,
+  // made once and copied where something changed, and only the objects from `split` on are drawn.
   enum class Backdrop { None, Make, Use };
   Backdrop backdrop = Backdrop::None;
   size_t split = 0;  // objects in the backdrop
   uint64_t underState = 0;
-  // How a backdrop is made: drawn whole (Clear), or from the canvas, which holds the last frame, with
-  // what lies under the objects from `split` on drawn again only inside `backdropRedraw` (FromCanvas).
+  // A backdrop is drawn whole (Clear), or taken from the canvas and drawn again in `backdropRedraw`.
   using BackdropStart = RenderContext::BackdropStart;
   BackdropStart backdropStart = BackdropStart::Clear;
   std::vector<SDL_Rect> backdropRedraw;
-  // When one group does nothing but fade (a scene over the wallpaper, an overlay over its game), it is
-  // drawn once at full alpha over the backdrop into a third kept picture, the layer; each frame of the
-  // fade blends the layer over the backdrop with the group's alpha, then draws the objects after it
-  // (from `layerEnd` on) whole.
+  // One group doing nothing but fade is drawn once at full alpha over the backdrop into the layer,
+  // which each frame blends with the group's alpha before drawing the objects from `layerEnd` on.
   enum class Layer { None, Make, Use };
   Layer layer = Layer::None;
   DisplayObject* layerRoot = nullptr;
@@ -59,9 +54,8 @@ struct DrawMade {
 void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to,
                     const std::function<void(DisplayObject&, const Affine&, double)>& fn);
 
-// Compares each drawn object (by its id: its own drawn state, where it is on screen, its combined alpha
-// and its place in the drawing order) with the last frame's, and gives the parts of the screen that
-// changed.
+// Compares each drawn object, by its id, with the last frame's (its drawn state, box on screen, alpha and
+// place in the drawing order), and gives the parts of the screen that changed.
 class DamageTracker {
  public:
   // More than this share of the screen changed: drawing it whole costs no more.
@@ -70,12 +64,10 @@ class DamageTracker {
   static constexpr int kMaxRects = 4;
   // Pixels around an object's box, for rounding and the edges of scaled pictures.
   static constexpr int kPad = 2;
-  // Frames in a row of only late objects changing, and screens they drew again between them, before
-  // a backdrop is made: a single tap or a small pointer costs no extra draw.
+  // Frames in a row of only late objects changing, and screens drawn again, before a backdrop is made.
   static constexpr int kStableFrames = 2;
   static constexpr double kMakeShare = 2;
-  // Frames in a row over a backdrop, each changing only later than it reaches, before it is made again
-  // to reach further.
+  // Frames over a backdrop changing only later than it reaches, before it is made again to hold more.
   static constexpr int kDeeperFrames = 10;
 
   DrawPlan plan(Group& stage, const Display& d, bool forceFull);
@@ -91,8 +83,7 @@ class DamageTracker {
   void layerReady(uint64_t state) { layerState_ = state, layerValid_ = true; }
   void layerLost() { layerValid_ = false; }
 
-  // Screen pixels that an object drawn with the transform m covers, padded, clipped to the screen;
-  // empty (w == 0) when none.
+  // Screen pixels an object drawn with m covers, padded, clipped to the screen; w == 0 when none.
   static SDL_Rect pixelBox(const DisplayObject& o, const Affine& m, const Display& d);
 
  private:
@@ -119,10 +110,7 @@ class DamageTracker {
 
   std::vector<Drawn> last_, now_;
   std::vector<Fade> fades_;
-  struct FadeSeen {
-    uint64_t id;
-  };
-  std::vector<FadeSeen> lastFades_;  // last frame's groups, by id: a pointer may be gone
+  std::vector<uint64_t> lastFades_;  // last frame's groups, by id: a pointer may be gone
   std::vector<uint64_t> prefix_;  // the state of the first k objects drawn
   std::unordered_map<uint64_t, size_t> index_;
   uint64_t lastRoot_ = 0, lastFade_ = 0;

@@ -73,6 +73,28 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
   pixman_image_unref(dst);
   pixman_image_unref(src);
 }
+std::string twinPath(const std::string& path, int factor) {
+  auto dot = path.rfind('.');
+  if (dot == std::string::npos) return path;
+  return path.substr(0, dot) + "@" + std::to_string(factor) + "x" + path.substr(dot);
+}
+
+// Blending a picture without a single translucent pixel costs the software renderer many times a plain
+// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
+bool isOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  bool opaque = true;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return opaque;
+}
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -131,16 +153,21 @@ bool RenderContext::beginCanvas(bool& fresh) {
 }
 
 bool RenderContext::beginBackdrop(BackdropStart start) {
+  return drawInto(backdrop_, canvasFormat, start == BackdropStart::FromCanvas ? canvas_ : nullptr);
+}
+
+// Draws into the kept picture t, made if needed: cleared to black, or holding a copy of `from`.
+bool RenderContext::drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from) {
   if (!canvas_) return false;
   flush();
-  if (!backdrop_) backdrop_ = wholeScreen(canvasFormat, canvasW_, canvasH_);
-  if (!backdrop_ || SDL_SetRenderTarget(r_, backdrop_) != 0) return false;
+  if (!t) t = wholeScreen(format, canvasW_, canvasH_);
+  if (!t || SDL_SetRenderTarget(r_, t) != 0) return false;
   clipOn_ = false;
   SDL_RenderSetClipRect(r_, nullptr);
-  if (start == BackdropStart::FromCanvas) {
-    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(canvas_, 255, 255, 255);
-    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+  if (from) {
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_RenderCopy(r_, from, nullptr, nullptr);
   } else {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
@@ -160,17 +187,8 @@ void RenderContext::copyBackdrop(const SDL_Rect& r) {
   SDL_RenderCopy(r_, backdrop_, &r, &r);
 }
 
-bool RenderContext::beginLayer() {
-  if (!canvas_ || !backdrop_) return false;
-  flush();
-  // Opaque: blended with one alpha for all its pixels, which the software renderer does fastest.
-  if (!layer_) layer_ = wholeScreen(SDL_PIXELFORMAT_RGB888, canvasW_, canvasH_);
-  if (!layer_ || SDL_SetRenderTarget(r_, layer_) != 0) return false;
-  clipOn_ = false;
-  SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r_, backdrop_, nullptr, nullptr);
-  return true;
-}
+// Opaque: blended with one alpha for all its pixels, which the software renderer does fastest.
+bool RenderContext::beginLayer() { return backdrop_ && drawInto(layer_, SDL_PIXELFORMAT_RGB888, backdrop_); }
 
 void RenderContext::blendLayer(double alpha) {
   if (!layer_) return;
@@ -223,9 +241,7 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
 
 
 void RenderContext::dropPrepared() {
-  for (auto& [k, p] : prepared_)
-    if (p.tex) SDL_DestroyTexture(p.tex);
-  prepared_.clear();
+  while (!prepared_.empty()) drop(prepared_.begin());
   asked_.clear();
 }
 
@@ -257,7 +273,6 @@ size_t RenderContext::heldBytes() const {
 }
 
 void RenderContext::frameBegin(double) {
-  drawCalls_ = 0;
   ++frames_;
   sweep();
 }
@@ -266,10 +281,6 @@ void RenderContext::sweep() {
   auto old = [this](uint64_t last, uint64_t frames) { return last + frames < frames_; };
   std::erase_if(cache_, [&](const auto& e) { return old(e.second.lastUsedFrame, kUnusedFrames); });
   std::erase_if(asked_, [&](const auto& e) { return old(e.second.frame, 1); });
-  auto drop = [this](std::map<PreparedKey, Prepared>::iterator it) {
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-    return prepared_.erase(it);
-  };
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
     // Pixels held for a picture changing size, and its copies made then, go soon after it stops.
@@ -307,14 +318,13 @@ void RenderContext::sweep() {
 
 void RenderContext::letGoUndrawn() {
   std::erase_if(cache_, [this](const auto& e) { return e.second.lastUsedFrame < frames_; });
-  for (auto it = prepared_.begin(); it != prepared_.end();) {
-    if (it->second.lastFrame >= frames_) {
-      ++it;
-      continue;
-    }
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-    it = prepared_.erase(it);
-  }
+  for (auto it = prepared_.begin(); it != prepared_.end();) it = it->second.lastFrame < frames_ ? drop(it) : std::next(it);
+}
+
+std::map<RenderContext::PreparedKey, RenderContext::Prepared>::iterator RenderContext::drop(
+    std::map<PreparedKey, Prepared>::iterator it) {
+  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  return prepared_.erase(it);
 }
 
 void RenderContext::flush() {
@@ -324,7 +334,6 @@ void RenderContext::flush() {
   else SDL_SetRenderDrawBlendMode(r_, bm);
   SDL_RenderGeometry(r_, batchTex_, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
                      static_cast<int>(idx_.size()));
-  ++drawCalls_;
   if (recording_) recording_->push_back(Batch{batchTex_, bm, verts_, idx_});
   verts_.clear();
   idx_.clear();
@@ -366,40 +375,36 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
 // The software renderer fills the triangles of a blended quad through a temporary picture that it
 // then blends: a full-screen background costs some milliseconds that a filled rectangle does not.
 bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Color c) {
-  double s = display_.contentScale();
-  double ox = display_.screenOriginX(), oy = display_.screenOriginY();
-  double px[4], py[4];
-  for (int i = 0; i < 4; ++i) {
-    px[i] = (corners[i].x - ox) * s;
-    py[i] = (corners[i].y - oy) * s;
-  }
+  Point p[4];
+  toPixels(corners, p);
   auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
-  bool upright = near(py[0], py[1]) && near(py[3], py[2]) && near(px[0], px[3]) && near(px[1], px[2]);
+  bool upright = near(p[0].y, p[1].y) && near(p[3].y, p[2].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
   if (!upright) return false;
-  int x0 = int(std::lround(std::min(px[0], px[1]))), x1 = int(std::lround(std::max(px[0], px[1])));
-  int y0 = int(std::lround(std::min(py[0], py[3]))), y1 = int(std::lround(std::max(py[0], py[3])));
+  int x0 = int(std::lround(std::min(p[0].x, p[1].x))), x1 = int(std::lround(std::max(p[0].x, p[1].x)));
+  int y0 = int(std::lround(std::min(p[0].y, p[3].y))), y1 = int(std::lround(std::max(p[0].y, p[3].y)));
   if (x1 <= x0 || y1 <= y0) return false;
   flush();
   SDL_Rect whole{x0, y0, x1 - x0, y1 - y0}, screen{0, 0, display_.pixelWidth(), display_.pixelHeight()}, r;
   if (!SDL_IntersectRect(&whole, &screen, &r)) return true;
   fillRect(mode, r, c);
-  ++drawCalls_;
-  if (recording_) {
-    Batch b{nullptr, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
-    for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{{float(px[i]), float(py[i])}, c, {0, 0}});
-    recording_->push_back(std::move(b));
-  }
+  SDL_FPoint px[4], uv[4]{};
+  for (int i = 0; i < 4; ++i) px[i] = {float(p[i].x), float(p[i].y)};
+  record(nullptr, mode, px, uv, c);
   return true;
+}
+
+void RenderContext::toPixels(const Point corners[4], Point px[4]) const {
+  const double s = display_.contentScale(), ox = display_.screenOriginX(), oy = display_.screenOriginY();
+  for (int i = 0; i < 4; ++i) px[i] = {(corners[i].x - ox) * s, (corners[i].y - oy) * s};
 }
 
 void RenderContext::picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4],
                             SDL_Color c) {
   if (software_) {
-    double s = display_.contentScale();
-    double ox = display_.screenOriginX(), oy = display_.screenOriginY();
+    Point p[4];
+    toPixels(corners, p);
     SDL_FPoint px[4];
-    for (int i = 0; i < 4; ++i)
-      px[i] = {static_cast<float>((corners[i].x - ox) * s), static_cast<float>((corners[i].y - oy) * s)};
+    for (int i = 0; i < 4; ++i) px[i] = {float(p[i].x), float(p[i].y)};
     if (copyUpright(t, mode, px, uv, c)) return;
   }
   quad(t.tex, mode, corners, uv, c);
@@ -456,8 +461,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
     Prepared& held = entry(part, &t);
     if (!held.px.empty() || !(held.px = pixelsOf(t, src)).empty()) {
       lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a);
-      ++drawCalls_;
-      record(t, mode, px, uv, c);
+          record(t.tex, mode, px, uv, c);
       return true;
     }
   }
@@ -473,8 +477,7 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   }
   SDL_IntersectRect(&at, &shown, &shown);
   lay(copy->px.data(), kept.w, kept.h, at, shown, mode, c.a);
-  ++drawCalls_;
-  record(t, mode, px, uv, c);
+  record(t.tex, mode, px, uv, c);
   return true;
 }
 
@@ -489,8 +492,7 @@ void RenderContext::drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode,
   SDL_RenderCopy(r_, tex, from, &dst);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
-  ++drawCalls_;
-  record(t, mode, px, uv, c);
+  record(t.tex, mode, px, uv, c);
 }
 
 std::vector<Uint32> RenderContext::pixelsOf(const Texture& t, const SDL_Rect& src) {
@@ -602,9 +604,9 @@ RenderContext::Prepared& RenderContext::entry(const PreparedKey& key, const Text
   return p;
 }
 
-void RenderContext::record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
+void RenderContext::record(SDL_Texture* tex, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c) {
   if (!recording_) return;
-  Batch b{t.tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
+  Batch b{tex, sdlBlend(mode), {}, {0, 1, 2, 0, 2, 3}};
   for (int i = 0; i < 4; ++i) b.verts.push_back(SDL_Vertex{px[i], c, uv[i]});
   recording_->push_back(std::move(b));
 }
@@ -640,31 +642,6 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   p.w = w;
   p.h = h;
   return made;
-}
-
-namespace {
-std::string twinPath(const std::string& path, int factor) {
-  auto dot = path.rfind('.');
-  if (dot == std::string::npos) return path;
-  return path.substr(0, dot) + "@" + std::to_string(factor) + "x" + path.substr(dot);
-}
-}  // namespace
-
-// Blending a picture without a single translucent pixel costs the software renderer many times a plain
-// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
-static bool isOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
-  bool opaque = true;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h && opaque; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return opaque;
 }
 
 TexturePtr RenderContext::picture(const std::string& path) {

@@ -1,8 +1,6 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,48 +43,41 @@ class RenderContext {
   void flush();
 
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
-  // A picture (and what is prepared from it) left out of kUnusedFrames drawn frames in a row (3 s of a
-  // moving screen) is let go, so that memory follows what the screens show; a still screen, which draws
-  // nothing, keeps its own.
+  // One left out of kUnusedFrames drawn frames in a row (3 s of a moving screen) goes with its copies.
   TexturePtr picture(const std::string& path);
   static constexpr uint64_t kUnusedFrames = 180;
   // A frame shows these without drawing them: they and their prepared copies stay as if drawn.
   void keep(const std::string& path);
   void keep(const Texture& t);
-  // A texture made from a surface the caller owns (text); not cached.
+  // From a surface the caller owns (text); not cached.
   TexturePtr fromSurface(SDL_Surface* s);
   void clearCache();
 
-  // The screen kept from frame to frame, so that a frame draws only what changed: drawing goes into it
-  // between beginCanvas and presentCanvas. False when the renderer cannot draw into a picture; `fresh`
-  // when it was just made (or remade for a new size) and holds nothing yet.
+  // The screen kept from frame to frame, drawn into between beginCanvas and presentCanvas. False when
+  // the renderer cannot draw into a picture; `fresh` when it was just (re)made and holds nothing yet.
   bool beginCanvas(bool& fresh);
   // Keeps drawing inside r (screen pixels); nullptr lifts that.
   void setClip(const SDL_Rect* r);
-  // Copies the canvas onto the screen with its colours times dim, as a fade through black shows it.
-  // Where the screen keeps its pixels from frame to frame (the software renderer's), a frame drawn
-  // only in `rects` (when not `full`) copies only those; presentedInPart() then says so.
+  // Copies the canvas onto the screen with its colours times dim (a fade through black). Where the
+  // screen keeps its pixels (the software renderer's), a frame drawn in `rects` copies only those.
   void presentCanvas(double dim, bool full = true, const std::vector<SDL_Rect>& rects = {});
   bool presentedInPart() const { return presentedInPart_; }
   const std::vector<SDL_Rect>& presentedRects() const { return presentedRects_; }
   // Something drew onto the screen past the canvas: the next copy is whole.
   void screenOverdrawn() { screenHoldsCanvas_ = false; }
-  // The backdrop: a second kept screen of what lies under the top layer. beginBackdrop makes it (if
-  // needed) and draws into it: cleared, or holding a copy of the canvas; endBackdrop goes
-  // back to the canvas. False when it cannot be made.
+  // The backdrop: a second kept screen of what lies under the top, drawn into from cleared or from a
+  // copy of the canvas until endBackdrop. False when it cannot be made.
   enum class BackdropStart { Clear, FromCanvas };
   bool beginBackdrop(BackdropStart start = BackdropStart::Clear);
   void endBackdrop();
   // Copies the backdrop's part r (screen pixels) onto the canvas.
   void copyBackdrop(const SDL_Rect& r);
-  // The layer: the backdrop with the top drawn over it at full alpha. beginLayer makes it (if needed),
-  // copies the backdrop into it and draws into it; endLayer goes back to the canvas; blendLayer lays it
-  // over the canvas with one alpha.
+  // The layer: the backdrop with the top drawn over it at full alpha, blended over the canvas with
+  // one alpha by blendLayer.
   bool beginLayer();
   void endLayer() { endBackdrop(); }
   void blendLayer(double alpha);
-  // The canvas's pixel layout: the screen's own makes the copy onto it a plain copy. The headless host
-  // keeps ARGB8888, its screen's, so that drawing into the canvas blends exactly as onto the screen.
+  // The screen's own pixel layout makes the copy onto it a plain copy.
   Uint32 canvasFormat = SDL_PIXELFORMAT_ARGB8888;
 
   // A batch as handed to SDL_RenderGeometry; benchmarks record them to replay on bare SDL.
@@ -100,9 +91,8 @@ class RenderContext {
 
   // nowMs: the engine's time.
   void frameBegin(double nowMs = 0);
-  int drawCalls() const { return drawCalls_; }
-  // Bytes held by the copies and pixels prepared from pictures, and by those and the pictures loaded:
-  // all are under one budget, past which the least recently drawn of those not on the screen go.
+  // Bytes of what is prepared from pictures, and of that and the pictures: under one budget, past which
+  // the least recently drawn of those not on the screen go.
   size_t preparedBytes() const;
   size_t heldBytes() const;
   static constexpr size_t kBudget = size_t(32) << 20;
@@ -112,13 +102,11 @@ class RenderContext {
 
  private:
   SDL_BlendMode sdlBlend(BlendMode m);
-  // The software renderer's path for an upright picture: a plain copy of it, or of a copy prepared at
-  // the size shown. False when the quad is turned, mirrored or not on the software renderer.
+  // An upright picture on the software renderer: a plain copy of it or of a copy at the size shown.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
   std::vector<Uint32> pixelsOf(const Texture& t, const SDL_Rect& src);
-  // Lays w x h premultiplied pixels, scaled to the box `at` on the screen when that is another size,
-  // over the screen's part `part` (within at), by pixman, through a scratch picture.
+  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman.
   void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha);
   void drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from, const SDL_Rect& dst,
                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
@@ -127,24 +115,25 @@ class RenderContext {
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
   void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
   void dropPrepared();
+  bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from);
+  // Content coordinates to screen pixels.
+  void toPixels(const Point corners[4], Point px[4]) const;
   void restoreTarget(SDL_Texture* target);
-  // Records a picture's quad for the tests that read what was drawn.
-  void record(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
+  void record(SDL_Texture* tex, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   void dropCanvas();
   SDL_Texture* wholeScreen(Uint32 format, int w, int h);
   // Lets go what was not drawn for long, and past the budget what is not on the screen.
   void sweep();
 
-  // What is prepared from a picture: a copy of its part at a size (of which only the part `kept` is
-  // made, for a picture larger than the screen), or that part's pixels held in memory (dw == 0).
+  // A copy of a picture's part at a size (only its part `kept` for a picture larger than the screen),
+  // or that part's pixels held in memory (dw == 0).
   struct PreparedKey {
     uint64_t id;
     int x, y, w, h, dw, dh;
     int kx = 0, ky = 0, kw = 0, kh = 0;
     auto operator<=>(const PreparedKey&) const = default;
   };
-  // An opaque picture's copy is a texture; a translucent one's, and held pixels, are premultiplied
-  // pixels in memory.
+  // An opaque picture's copy is a texture; others are premultiplied pixels in memory.
   struct Prepared {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -155,8 +144,8 @@ class RenderContext {
     size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4; }
   };
   std::map<PreparedKey, Prepared> prepared_;
-  // Makes the copy under key: t's part scaled, of which only the part kept is made. `changing`: at a
-  // size of the moment.
+  std::map<PreparedKey, Prepared>::iterator drop(std::map<PreparedKey, Prepared>::iterator it);
+  // Makes the copy under key; `changing`: at a size of the moment.
   Prepared* prepare(const Texture& t, const PreparedKey& key, bool changing);
   // The last two frames each copy and each picture part was asked for in: a part asked for at a new
   // size in the frame after it was drawn at another is changing size, and scaled as it is drawn.
@@ -200,7 +189,6 @@ class RenderContext {
   };
   std::map<std::string, Cached> cache_;
   std::map<std::string, bool> missingLogged_;
-  int drawCalls_ = 0;
   std::vector<Batch>* recording_ = nullptr;
 };
 
