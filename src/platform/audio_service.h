@@ -36,7 +36,7 @@ struct PlayOptions {
   int channel = 0;  // 1..32; 0: the lowest free channel that is not reserved
   int loops = 0;    // 0: once; -1: forever; n: n more times after the first
   double fadeInMs = 0;
-  std::function<void(const AudioDone&)> onComplete;
+  std::function<void(const AudioDone&)> onComplete{};
 };
 
 // 32 channels numbered 1..32. Each play ends with exactly one completion notice, whether the clip ran

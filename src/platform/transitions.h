@@ -42,7 +42,7 @@ struct TweenOptions {
   double delay = 0;
   Easing easing = Easing::Linear;
   // Runs once, after the last run.
-  std::function<void()> onComplete;
+  std::function<void()> onComplete{};
   // How many more runs follow the first (kForever: no end). Run k spans [k time, (k + 1) time] from the
   // end of the delay on the clock, whatever the frames, so that runs never drift; a frame on a boundary
   // shows the end of the run before it. A transition of no time runs once.
@@ -51,7 +51,7 @@ struct TweenOptions {
   bool yoyo = false;
   // Where the runs after the first start (or, with yoyo, go back to) for the properties it sets,
   // instead of the start values: a pulse that leaves its resting size for a band beside it.
-  Props repeatFrom;
+  Props repeatFrom{};
 };
 
 // A transition belongs to the scope current when it starts (platform/scope.h): its onComplete runs in

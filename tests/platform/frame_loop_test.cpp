@@ -26,7 +26,7 @@ struct Schedule {
   std::vector<double> timerDelays;    // each once
   double repeatEvery = 0;             // a timer that fires three times, 0 for none
   double tweenDelay = -1, tweenTime = 0;  // -1: no transition
-  std::vector<double> inputAt;        // each starts a 300 ms timer and a 200 ms transition
+  std::vector<double> inputAt{};      // each starts a 300 ms timer and a 200 ms transition
   double runMs = 6000;
   friend void PrintTo(const Schedule& s, std::ostream* os) { *os << s.label; }
 };

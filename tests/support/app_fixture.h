@@ -30,7 +30,7 @@ struct StartOptions {
   std::string lang = "en";
   unsigned seed = 1;
   // The file layer under the app's files from before start-up on (a faulty disk); the real one when null.
-  std::shared_ptr<pf::FileOps> fileOps;
+  std::shared_ptr<pf::FileOps> fileOps{};
   std::string pixels = "";  // "WxH": a screen of another size than the device's; empty: its own
 };
 
