@@ -68,9 +68,12 @@ void boundIfMany(std::vector<SDL_Rect>& rects) {
 }
 
 double screenArea(const Display& d) { return double(d.pixelWidth()) * double(d.pixelHeight()); }
-}  // namespace
 
-SDL_Rect DamageTracker::pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
+// Pixels around an object's box, for rounding and the edges of scaled pictures.
+constexpr int kPad = 2;
+
+// Screen pixels an object drawn with m covers, padded, clipped to the screen; w == 0 when none.
+SDL_Rect pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
   Bounds b = o.drawnBounds();
   if (b.empty) return {0, 0, 0, 0};
   double s = d.contentScale(), ox = d.screenOriginX(), oy = d.screenOriginY();
@@ -91,33 +94,17 @@ SDL_Rect DamageTracker::pixelBox(const DisplayObject& o, const Affine& m, const 
   y1 = std::clamp(std::ceil(y1) + kPad, 0.0, h);
   return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
-
-namespace {
-template <class Fn>
-bool walkLeaves(DisplayObject& o, const Affine& m, double a, size_t& idx, size_t from, size_t to, Fn& fn) {
-  if (auto* g = dynamic_cast<Group*>(&o)) {
-    for (size_t i = 0; i < g->numChildren(); ++i) {
-      ObjectPtr c = g->child(i);
-      if (drawn(*c) && !walkLeaves(*c, m * c->localTransform(), a * c->alpha, idx, from, to, fn)) return false;
-    }
-    return true;
-  }
-  if (idx >= to) return false;
-  if (idx >= from) fn(o, m, a);
-  ++idx;
-  return true;
-}
 }  // namespace
 
-void forDrawnLeaves(DisplayObject& root, const Affine& m, size_t from, size_t to,
-                    const std::function<void(DisplayObject&, const Affine&, double)>& fn) {
-  if (from >= to) return;
-  size_t idx = 0;
-  walkLeaves(root, m, 1.0, idx, from, to, fn);
+void DamageTracker::Run::step(bool on, size_t first, double area) {
+  const bool more = on && frames > 0;
+  from = more ? std::min(from, first) : first;
+  drawn = more ? drawn + area : area;
+  frames = on ? frames + 1 : 0;
 }
 
-void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, int fade,
-                            const Display& d) {
+void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
+                            std::vector<DrawnLeaf>& leaves) {
   if (auto* g = dynamic_cast<Group*>(&o)) {
     for (size_t i = 0; i < g->numChildren(); ++i) {
       DisplayObject& c = *g->child(i);
@@ -125,14 +112,13 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
       Affine mc = m * c.localTransform();
       // The outermost translucent group on the way down (or the one that faded last frame) may be
       // fading: what it holds is also taken without its alpha.
-      if (fade < 0 && dynamic_cast<Group*>(&c) && (c.alpha < 1 || c.id() == lastFade_)) {
-        int f = int(fades_.size());
+      if (!group && dynamic_cast<Group*>(&c) && (c.alpha < 1 || c.id() == lastFade_)) {
         fades_.push_back({&c, mc, c.alpha, now_.size(), 0});
-        collect(c, mc, alpha * c.alpha, 1, f, d);
-        fades_[size_t(f)].end = now_.size();
+        collect(c, mc, alpha * c.alpha, 1, c.id(), leaves);
+        fades_.back().end = now_.size();
         continue;
       }
-      collect(c, mc, alpha * c.alpha, rel * c.alpha, fade, d);
+      collect(c, mc, alpha * c.alpha, rel * c.alpha, group, leaves);
     }
     return;
   }
@@ -142,34 +128,30 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
   StateHash h = base, r = base;
   h.add(alpha);
   r.add(rel);
-  now_.push_back({o.id(), h.value(), fade >= 0 ? r.value() : h.value(), pixelBox(o, m, d), fade});
+  now_.push_back({o.id(), h.value(), group ? r.value() : h.value(), group, {}});
+  leaves.push_back({&o, m, alpha});
 }
 
-int DamageTracker::onlyFading() const {
-  if (!same_ || now_.size() != last_.size()) return -1;
-  int fading = -1;
+uint64_t DamageTracker::onlyFading() const {
+  if (!same_ || now_.size() != last_.size()) return 0;
+  uint64_t fading = 0;
   for (size_t i = 0; i < now_.size(); ++i) {
     const Drawn &a = now_[i], &b = last_[i];
-    if (a.id != b.id || !SDL_RectEquals(&a.box, &b.box)) return -1;
-    if (a.fade < 0) {
-      if (a.state != b.state || b.fade >= 0) return -1;
-      continue;
-    }
-    if (b.fade >= 0 && fades_[size_t(a.fade)].obj->id() != lastFades_[size_t(b.fade)]) return -1;
-    if (a.rel != (b.fade >= 0 ? b.rel : b.state)) return -1;  // taken without the group's alpha, it changed
+    // Taken without its group's alpha, nothing may change; outside a fading group, rel is the state.
+    if (a.id != b.id || a.rel != b.rel || !SDL_RectEquals(&a.box, &b.box)) return 0;
+    if (b.group && b.group != a.group) return 0;
     if (a.state == b.state) continue;
-    if (fading >= 0 && fading != a.fade) return -1;
-    fading = a.fade;
+    if (fading && fading != a.group) return 0;
+    fading = a.group;
   }
   return fading;
 }
-
 // The boxes of what changed, appeared or went, merged where they overlap; the whole screen when what
 // stays moved in the drawing order, or when most of it changed.
 void DamageTracker::damage(DrawPlan& p, const Display& d) {
   // What follows a fade blended as a layer while the group is still translucent is drawn whole: the
   // layer blends the group as one, drawing blends each of its objects.
-  p.full = !same_ || (lastLayer_ && lastFadeAlpha_ < 1);
+  p.full = !same_ || lastFadeAlpha_ < 1;
   index_.clear();
   for (size_t i = 0; i < last_.size() && !p.full; ++i) index_[last_[i].id] = i;
   std::vector<char> matched(last_.size(), 0);
@@ -183,7 +165,7 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
     }
     const Drawn& o = last_[it->second];
     matched[it->second] = 1;
-    if (o.state != n.state || !SDL_RectEquals(&o.box, &n.box)) {
+    if (!n.sameAs(o)) {
       addRect(p.rects, o.box);
       addRect(p.rects, n.box);
     } else if (long(it->second) < lastKept) {
@@ -201,65 +183,52 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
 
 // A group doing nothing but fade is drawn once at full alpha into the layer, over the backdrop of what
 // lies under it, and the layer is blended with its alpha.
-void DamageTracker::planLayer(DrawPlan& p, int fading, uint64_t root) {
-  const Fade& f = fades_[size_t(fading)];
+void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
+  const Fade& f = *std::find_if(fades_.begin(), fades_.end(), [&](const Fade& f) { return f.obj->id() == fading; });
   p.full = true;
   p.split = f.begin;
-  p.underState = prefix_[f.begin];
-  const bool backdropOk = backdropValid_ && backdropRoot_ == root && backdropSplit_ == f.begin &&
-                          backdropState_ == p.underState;
+  const bool backdropOk = backdrop_ == f.begin;
   p.backdrop = backdropOk ? DrawPlan::Backdrop::Use : DrawPlan::Backdrop::Make;
-  if (!backdropOk) backdropValid_ = false, backdropRoot_ = root;
+  if (!backdropOk) backdrop_.reset();
   StateHash ls;
-  ls.add(p.underState);
-  ls.add(f.obj->id());
+  ls.add(fading);
   for (size_t i = f.begin; i < f.end; ++i) ls.add(now_[i].rel);
   p.layerState = ls.value();
-  const bool layerOk = backdropOk && layerValid_ && layerState_ == p.layerState;
+  const bool layerOk = backdropOk && layer_ == p.layerState;
   p.layer = layerOk ? DrawPlan::Layer::Use : DrawPlan::Layer::Make;
-  if (!layerOk) layerValid_ = false;
+  if (!layerOk) layer_.reset();
   p.layerRoot = f.obj;
   p.layerTransform = f.m;
   p.topAlpha = f.alpha;
   p.layerEnd = f.end;
-  stable_ = 0;
+  late_.frames = 0;
 }
 
 // Only objects late in the drawing order changing, frame after frame: those before them are kept in a
-// backdrop, made once the run has drawn the screen again a few times over. A change earlier drops it.
-void DamageTracker::planBackdrop(DrawPlan& p, size_t first, const Display& d, uint64_t root) {
-  bool late = same_ && first > 0 && (p.full || !p.rects.empty());
-  const bool here = backdropValid_ && backdropRoot_ == root && backdropSplit_ <= std::min(first, now_.size()) &&
-                    prefix_[backdropSplit_] == backdropState_;
-  if (backdropValid_ && !here) backdropValid_ = late = false;
-  const double screen = screenArea(d), drawnNow = p.full ? screen : totalArea(p.rects);
-  runSplit_ = late && stable_ > 0 ? std::min(runSplit_, first) : first;
-  runDrawn_ = late && stable_ > 0 ? runDrawn_ + drawnNow : drawnNow;
-  stable_ = late ? stable_ + 1 : 0;
+// backdrop, made once the run has drawn the screen again a few times over.
+void DamageTracker::planBackdrop(DrawPlan& p, size_t first, bool dropped, const Display& d) {
+  const bool late = same_ && first > 0 && !dropped && (p.full || !p.rects.empty());
+  const double screen = screenArea(d);
+  late_.step(late, first, p.full ? screen : totalArea(p.rects));
   // Every change lying later than the backdrop reaches for a while (it was made while something
   // earlier still moved): it is made again, holding more.
-  const bool deeper = late && backdropValid_ && first > backdropSplit_;
-  deeper_ = deeper && deeperFrames_ > 0 ? std::min(deeper_, first) : first;
-  deeperFrames_ = deeper ? deeperFrames_ + 1 : 0;
-  const bool remake = deeperFrames_ >= kDeeperFrames;
-  if (late && backdropValid_ && !remake) {
+  deeper_.step(late && backdrop_ && first > *backdrop_, first, 0);
+  const bool remake = deeper_.frames >= kDeeperFrames;
+  if (late && backdrop_ && !remake) {
     p.backdrop = DrawPlan::Backdrop::Use;
-    p.split = backdropSplit_;
-    p.underState = backdropState_;
+    p.split = *backdrop_;
     return;
   }
-  if (!late || stable_ < kStableFrames || (!remake && runDrawn_ < kMakeShare * screen)) return;
+  if (!late || late_.frames < kStableFrames || (!remake && late_.drawn < kMakeShare * screen)) return;
   p.backdrop = DrawPlan::Backdrop::Make;
-  p.split = remake ? deeper_ : runSplit_;
-  p.underState = prefix_[p.split];
-  backdropRoot_ = root;
-  backdropValid_ = false;
-  deeperFrames_ = 0;
+  p.split = remake ? deeper_.from : late_.from;
+  backdrop_.reset();
+  deeper_.frames = 0;
   // The objects before the split are as they were last frame, and the canvas holds that frame: outside
   // where the later objects were drawn, it already shows them alone (not after a frame blended as a
   // layer, whose canvas shows the fading group as one picture).
   for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
-  if (!lastLayer_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
+  if (!lastFade_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
     p.backdropStart = DrawPlan::BackdropStart::FromCanvas;
     boundIfMany(p.backdropRedraw);
   } else {
@@ -270,44 +239,31 @@ void DamageTracker::planBackdrop(DrawPlan& p, size_t first, const Display& d, ui
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   DrawPlan p;
   // What holds all that is drawn: the alphas above it dim the screen as a whole.
-  p.rootTransform = stage.localTransform();
+  Affine m = stage.localTransform();
   p.dim = stage.alpha;
-  p.root = followOnlyChildren(&stage, p.rootTransform, p.dim);
+  p.root = followOnlyChildren(&stage, m, p.dim);
   if (!drawn(stage)) p.dim = 0;
-  const uint64_t root = p.root->id();
   now_.clear();
   fades_.clear();
-  collect(*p.root, p.rootTransform, 1, 1, -1, d);
-  prefix_.assign(1, StateHash().value());
-  StateHash h;
-  for (const Drawn& n : now_) {
-    h.add(n.id);
-    h.add(n.state);
-    h.add(uint64_t(uint32_t(n.box.x)) << 32 | uint32_t(n.box.y));
-    h.add(uint64_t(uint32_t(n.box.w)) << 32 | uint32_t(n.box.h));
-    prefix_.push_back(h.value());
-  }
-  same_ = known_ && root == lastRoot_ && !forceFull;
-  // The first object in the drawing order that is not as it was.
+  collect(*p.root, m, 1, 1, 0, p.leaves);
+  for (size_t i = 0; i < now_.size(); ++i) now_[i].box = pixelBox(*p.leaves[i].obj, p.leaves[i].m, d);
+  same_ = p.root->id() == lastRoot_ && !forceFull;
+  // The first object in the drawing order not as it was: the backdrop holds nothing from there on.
   size_t first = 0;
-  while (same_ && first < now_.size() && first < last_.size() && now_[first].id == last_[first].id &&
-         now_[first].state == last_[first].state && SDL_RectEquals(&now_[first].box, &last_[first].box))
-    ++first;
-  const int fading = onlyFading();
-  if (fading >= 0) {
-    planLayer(p, fading, root);
+  while (same_ && first < now_.size() && first < last_.size() && now_[first].sameAs(last_[first])) ++first;
+  const bool dropped = backdrop_ && (!same_ || *backdrop_ > first);
+  if (dropped) backdrop_.reset();
+  const uint64_t fading = onlyFading();
+  if (fading) {
+    planLayer(p, fading);
   } else {
     damage(p, d);
-    planBackdrop(p, first, d, root);
+    planBackdrop(p, first, dropped, d);
   }
   std::swap(last_, now_);
-  lastFades_.clear();
-  for (const Fade& f : fades_) lastFades_.push_back(f.obj->id());
-  lastRoot_ = root;
-  lastFade_ = fading >= 0 ? fades_[size_t(fading)].obj->id() : 0;
-  lastFadeAlpha_ = fading >= 0 ? fades_[size_t(fading)].alpha : 1;
-  lastLayer_ = p.layer != DrawPlan::Layer::None;
-  known_ = true;
+  lastRoot_ = p.root->id();
+  lastFade_ = fading;
+  lastFadeAlpha_ = p.topAlpha;
   return p;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/damage.h"
 #include "platform/render_context.h"
@@ -80,86 +79,99 @@ void Engine::render(RenderContext& rc) {
   rc.flush();
 }
 
-DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
-  SDL_Renderer* r = rc.renderer();
-  rc.frameBegin(now_);
-  DrawMade made;
-  SDL_Rect all{0, 0, 0, 0};
-  SDL_GetRendererOutputSize(r, &all.w, &all.h);
-  constexpr size_t kEnd = std::numeric_limits<size_t>::max();
-  auto draw = [&](size_t from, size_t to) {
-    if (plan.root)
-      forDrawnLeaves(*plan.root, plan.rootTransform, from, to,
-                     [&](DisplayObject& o, const Affine& m, double a) { o.draw(rc, m, a); });
-  };
+namespace {
+// Draws what a plan asks: its backdrop and layer when they are to be made, then the screen.
+class PlanDrawing {
+ public:
+  PlanDrawing(RenderContext& rc, const DrawPlan& plan) : rc_(rc), plan_(plan) {
+    SDL_GetRendererOutputSize(rc.renderer(), &all_.w, &all_.h);
+  }
+
+  bool makeBackdrop() {
+    if (!rc_.beginBackdrop(plan_.backdropStart)) return false;
+    if (plan_.backdropStart == DrawPlan::BackdropStart::Clear) draw(0, plan_.split);
+    for (const SDL_Rect& box : plan_.backdropRedraw) {
+      rc_.setClip(&box);
+      clear(&box);
+      draw(0, plan_.split);
+      rc_.flush();
+    }
+    rc_.setClip(nullptr);
+    rc_.endBackdrop();
+    return true;
+  }
+  bool makeLayer() {
+    if (!rc_.beginLayer()) return false;
+    plan_.layerRoot->draw(rc_, plan_.layerTransform, 1.0);
+    rc_.endLayer();
+    return true;
+  }
+  // A fading group: the layer over the backdrop, blended with the group's alpha, and what lies over
+  // the group drawn whole.
+  void overLayer() {
+    rc_.copyBackdrop(all_);
+    rc_.blendLayer(plan_.topAlpha);
+    draw(plan_.layerEnd, plan_.leaves.size());
+    keep(plan_.layerEnd);
+    rc_.flush();
+  }
+  // The whole screen or each of the plan's rectangles under a clip, over the backdrop when there is one.
+  void screen(bool overBackdrop) {
+    if (overBackdrop) keep(plan_.split);
+    if (plan_.full) {
+      part(nullptr, overBackdrop);
+      return;
+    }
+    for (const SDL_Rect& box : plan_.rects) {
+      rc_.setClip(&box);
+      part(&box, overBackdrop);
+    }
+    rc_.setClip(nullptr);
+  }
+
+ private:
+  void draw(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) plan_.leaves[i].obj->draw(rc_, plan_.leaves[i].m, plan_.leaves[i].alpha);
+  }
   // What lies in the backdrop or the layer is shown without being drawn; its pictures stay loaded.
-  auto keep = [&](size_t to) {
-    if (plan.root)
-      forDrawnLeaves(*plan.root, plan.rootTransform, 0, to,
-                     [&](DisplayObject& o, const Affine&, double) { o.keepResources(rc); });
-  };
+  void keep(size_t to) {
+    for (size_t i = 0; i < to; ++i) plan_.leaves[i].obj->keepResources(rc_);
+  }
   // Black where a part is drawn again, or everywhere.
-  auto clear = [&](const SDL_Rect* box) {
+  void clear(const SDL_Rect* box) {
+    SDL_Renderer* r = rc_.renderer();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     if (box) SDL_RenderFillRect(r, box);
     else SDL_RenderClear(r);
-  };
-  bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;
-  if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) {
-    made.backdrop = rc.beginBackdrop(plan.backdropStart);
-    if (made.backdrop) {
-      if (plan.backdropStart == DrawPlan::BackdropStart::Clear) draw(0, plan.split);
-      for (const SDL_Rect& box : plan.backdropRedraw) {
-        rc.setClip(&box);
-        clear(&box);
-        draw(0, plan.split);
-        rc.flush();
-      }
-      rc.setClip(nullptr);
-      rc.endBackdrop();
-    }
-    backdrop = made.backdrop;
   }
-  // A fading group: the layer over the backdrop, blended with the group's alpha, and what lies over
-  // the group drawn whole.
-  bool layer = backdrop && plan.layer != DrawPlan::Layer::None && plan.layerRoot;
-  if (layer && plan.layer == DrawPlan::Layer::Make) {
-    made.layer = rc.beginLayer();
-    if (made.layer) {
-      plan.layerRoot->draw(rc, plan.layerTransform, 1.0);
-      rc.endLayer();
-    }
-    layer = made.layer;
-  }
-  if (layer) {
-    rc.copyBackdrop(all);
-    rc.blendLayer(plan.topAlpha);
-    draw(plan.layerEnd, kEnd);
-    keep(plan.layerEnd);
-    rc.flush();
-    return made;
-  }
-  if (backdrop) keep(plan.split);
-  auto drawPart = [&](const SDL_Rect* box) {
-    if (backdrop) {
-      rc.copyBackdrop(box ? *box : all);
-      draw(plan.split, kEnd);
+  void part(const SDL_Rect* box, bool overBackdrop) {
+    if (overBackdrop) {
+      rc_.copyBackdrop(box ? *box : all_);
+      draw(plan_.split, plan_.leaves.size());
     } else {
       clear(box);
-      if (plan.root) plan.root->draw(rc, plan.rootTransform, 1.0);
+      draw(0, plan_.leaves.size());
     }
-    rc.flush();
-  };
-  if (plan.full) {
-    drawPart(nullptr);
-    return made;
+    rc_.flush();
   }
-  for (const SDL_Rect& box : plan.rects) {
-    rc.setClip(&box);
-    drawPart(&box);
-  }
-  rc.setClip(nullptr);
+
+  RenderContext& rc_;
+  const DrawPlan& plan_;
+  SDL_Rect all_{0, 0, 0, 0};
+};
+}  // namespace
+
+DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
+  rc.frameBegin(now_);
+  PlanDrawing drawing(rc, plan);
+  DrawMade made;
+  bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;
+  if (backdrop && plan.backdrop == DrawPlan::Backdrop::Make) backdrop = made.backdrop = drawing.makeBackdrop();
+  bool layer = backdrop && plan.layer != DrawPlan::Layer::None && plan.layerRoot;
+  if (layer && plan.layer == DrawPlan::Layer::Make) layer = made.layer = drawing.makeLayer();
+  if (layer) drawing.overLayer();
+  else drawing.screen(backdrop);
   return made;
 }
 

@@ -72,12 +72,8 @@ bool FrameLoop::drawIfChanged() {
         }
       }
       if (plan_.layer == DrawPlan::Layer::Make) {
-        if (made.layer) {
-          damage_.layerReady(plan_.layerState);
-        } else {
-          damage_.layerLost();
-          plan_.layer = DrawPlan::Layer::None;
-        }
+        if (made.layer) damage_.layerReady(plan_.layerState);
+        else plan_.layer = DrawPlan::Layer::None;
       }
       // A screen left: the first frame drawn whole after it shows what stays, and the rest goes.
       const uint64_t left = engine_.scenes().viewsLeft();
