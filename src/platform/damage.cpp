@@ -146,6 +146,7 @@ uint64_t DamageTracker::onlyFading() const {
   }
   return fading;
 }
+
 // The boxes of what changed, appeared or went, merged where they overlap; the whole screen when what
 // stays moved in the drawing order, or when most of it changed.
 void DamageTracker::damage(DrawPlan& p, const Display& d) {
@@ -189,7 +190,7 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
   p.split = f.begin;
   const bool backdropOk = backdrop_ == f.begin;
   p.backdrop = backdropOk ? DrawPlan::Backdrop::Use : DrawPlan::Backdrop::Make;
-  if (!backdropOk) backdrop_.reset();
+  if (!backdropOk) backdropLost();
   StateHash ls;
   ls.add(fading);
   for (size_t i = f.begin; i < f.end; ++i) ls.add(now_[i].rel);
@@ -222,7 +223,7 @@ void DamageTracker::planBackdrop(DrawPlan& p, size_t first, bool dropped, const 
   if (!late || late_.frames < kStableFrames || (!remake && late_.drawn < kMakeShare * screen)) return;
   p.backdrop = DrawPlan::Backdrop::Make;
   p.split = remake ? deeper_.from : late_.from;
-  backdrop_.reset();
+  backdropLost();
   deeper_.frames = 0;
   // The objects before the split are as they were last frame, and the canvas holds that frame: outside
   // where the later objects were drawn, it already shows them alone (not after a frame blended as a
@@ -252,7 +253,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   size_t first = 0;
   while (same_ && first < now_.size() && first < last_.size() && now_[first].sameAs(last_[first])) ++first;
   const bool dropped = backdrop_ && (!same_ || *backdrop_ > first);
-  if (dropped) backdrop_.reset();
+  if (dropped) backdropLost();
   const uint64_t fading = onlyFading();
   if (fading) {
     planLayer(p, fading);

@@ -74,8 +74,8 @@ class DamageTracker {
     lastRoot_ = 0;
     backdropLost();
   }
-  // The backdrop the last plan asked for was made; a layer drawn over the one before goes.
-  void backdropReady(const DrawPlan& p) { backdrop_ = p.split, layer_.reset(); }
+  // The backdrop the last plan asked for was made, or a backdrop went, and the layer drawn over it.
+  void backdropReady(const DrawPlan& p) { backdrop_ = p.split; }
   void backdropLost() { backdrop_.reset(), layer_.reset(); }
   void layerReady(uint64_t state) { layer_ = state; }
 
