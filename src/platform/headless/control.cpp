@@ -83,6 +83,91 @@ TouchPhase phaseNamed(const std::string& s) {
   if (s == "ended") return TouchPhase::Ended;
   return TouchPhase::Cancelled;
 }
+void error(std::ostream& out, const std::string& why) { out << "error " << why << "\n"; }
+
+// The commands that act as a child would: fingers, keys and typed text. False for any other.
+bool runInput(HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
+  if (cmd == "touch") {
+    Arguments a(args, "touch ID began|moved|ended|cancelled X Y");
+    int id = 0;
+    std::string phase;
+    double x = 0, y = 0;
+    a.finger(id).oneOf(phase, {"began", "moved", "ended", "cancelled"}).coordinate(x, "X").coordinate(y, "Y");
+    if (!a.done()) {
+      error(out, a.why());
+    } else {
+      host.touch(id, phaseNamed(phase), x, y);
+      out << "ok\n";
+    }
+  } else if (cmd == "tap") {
+    Arguments a(args, "tap X Y");
+    double x = 0, y = 0;
+    if (!a.coordinate(x, "X").coordinate(y, "Y").done()) {
+      error(out, a.why());
+    } else {
+      host.tap(x, y);
+      out << "ok\n";
+    }
+  } else if (cmd == "drag") {
+    Arguments a(args, "drag X0 Y0 X1 Y1 MS");
+    double x0, y0, x1, y1, ms;
+    a.coordinate(x0, "X0").coordinate(y0, "Y0").coordinate(x1, "X1").coordinate(y1, "Y1");
+    if (!a.milliseconds(ms).done()) {
+      error(out, a.why());
+    } else {
+      host.drag(x0, y0, x1, y1, ms);
+      out << "ok\n";
+    }
+  } else if (cmd == "key") {
+    Arguments a(args, "key NAME down|up");
+    std::string name, phase;
+    if (!a.word(name).oneOf(phase, {"down", "up"}).done()) error(out, a.why());
+    else out << "ok " << (host.key(name, phase) ? "consumed" : "passed") << "\n";
+  } else if (cmd == "type") {
+    std::string text;
+    std::getline(args >> std::ws, text);
+    pf::textInput().typeText(text);
+    out << "ok\n";
+  } else if (cmd == "edit") {
+    Arguments a(args, "edit enter|backspace");
+    std::string k;
+    if (!a.oneOf(k, {"enter", "backspace"}).done()) error(out, a.why());
+    else out << "ok " << (pf::textInput().pressKey(k) ? "taken" : "ignored") << "\n";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The commands that look at what is on show: the tree, the scenes, a screenshot. False for any other.
+bool runLook(HeadlessHost& host, const std::string& cmd, std::istream& args, std::ostream& out) {
+  if (cmd == "dump") {
+    Arguments a(args, "dump");
+    if (!a.done()) error(out, a.why());
+    else out << host.dump() << "\n";
+  } else if (cmd == "scene") {
+    Arguments a(args, "scene");
+    if (!a.done()) {
+      error(out, a.why());
+    } else {
+      auto& sm = host.engine().scenes();
+      nlohmann::json j{{"current", sm.currentSceneName()},
+                       {"previous", sm.previousSceneName()},
+                       {"overlay", sm.overlayName()},
+                       {"busy", sm.busy()}};
+      out << j.dump() << "\n";
+    }
+  } else if (cmd == "shot") {
+    Arguments a(args, "shot FILE");
+    std::string file;
+    if (!a.word(file).done()) error(out, a.why());
+    else if (host.screenshot(file)) out << "ok " << file << "\n";
+    else error(out, "cannot write " + file);
+  } else {
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 int runControl(HeadlessHost& host, std::istream& in, std::ostream& out,
@@ -93,89 +178,25 @@ int runControl(HeadlessHost& host, std::istream& in, std::ostream& out,
     std::string cmd;
     args >> cmd;
     if (cmd.empty() || cmd[0] == '#') continue;
-    auto bad = [&](const std::string& why) { out << "error " << why << "\n"; };
     if (cmd == "quit") {
       Arguments a(args, "quit");
-      if (!a.done()) bad(a.why());
-      else {
+      if (a.done()) {
         out << "ok\n" << std::flush;
         return 0;
       }
+      error(out, a.why());
     } else if (cmd == "advance") {
       Arguments a(args, "advance MS");
       double ms = 0;
-      if (!a.milliseconds(ms).done()) bad(a.why());
-      else {
+      if (!a.milliseconds(ms).done()) {
+        error(out, a.why());
+      } else {
         host.advance(ms);
         out << "ok " << numberText(host.now()) << "\n";
       }
-    } else if (cmd == "touch") {
-      Arguments a(args, "touch ID began|moved|ended|cancelled X Y");
-      int id = 0;
-      std::string phase;
-      double x = 0, y = 0;
-      a.finger(id).oneOf(phase, {"began", "moved", "ended", "cancelled"}).coordinate(x, "X").coordinate(y, "Y");
-      if (!a.done()) bad(a.why());
-      else {
-        host.touch(id, phaseNamed(phase), x, y);
-        out << "ok\n";
-      }
-    } else if (cmd == "tap") {
-      Arguments a(args, "tap X Y");
-      double x = 0, y = 0;
-      if (!a.coordinate(x, "X").coordinate(y, "Y").done()) bad(a.why());
-      else {
-        host.tap(x, y);
-        out << "ok\n";
-      }
-    } else if (cmd == "drag") {
-      Arguments a(args, "drag X0 Y0 X1 Y1 MS");
-      double x0, y0, x1, y1, ms;
-      a.coordinate(x0, "X0").coordinate(y0, "Y0").coordinate(x1, "X1").coordinate(y1, "Y1");
-      if (!a.milliseconds(ms).done()) bad(a.why());
-      else {
-        host.drag(x0, y0, x1, y1, ms);
-        out << "ok\n";
-      }
-    } else if (cmd == "key") {
-      Arguments a(args, "key NAME down|up");
-      std::string name, phase;
-      if (!a.word(name).oneOf(phase, {"down", "up"}).done()) bad(a.why());
-      else out << "ok " << (host.key(name, phase) ? "consumed" : "passed") << "\n";
-    } else if (cmd == "type") {
-      std::string text;
-      std::getline(args >> std::ws, text);
-      pf::textInput().typeText(text);
-      out << "ok\n";
-    } else if (cmd == "edit") {
-      Arguments a(args, "edit enter|backspace");
-      std::string k;
-      if (!a.oneOf(k, {"enter", "backspace"}).done()) bad(a.why());
-      else out << "ok " << (pf::textInput().pressKey(k) ? "taken" : "ignored") << "\n";
-    } else if (cmd == "dump") {
-      Arguments a(args, "dump");
-      if (!a.done()) bad(a.why());
-      else out << host.dump() << "\n";
-    } else if (cmd == "scene") {
-      Arguments a(args, "scene");
-      if (!a.done()) {
-        bad(a.why());
-      } else {
-        auto& sm = host.engine().scenes();
-        nlohmann::json j{{"current", sm.currentSceneName()},
-                         {"previous", sm.previousSceneName()},
-                         {"overlay", sm.overlayName()},
-                         {"busy", sm.busy()}};
-        out << j.dump() << "\n";
-      }
-    } else if (cmd == "shot") {
-      Arguments a(args, "shot FILE");
-      std::string file;
-      if (!a.word(file).done()) bad(a.why());
-      else if (host.screenshot(file)) out << "ok " << file << "\n";
-      else bad("cannot write " + file);
-    } else if (!extra || !extra(cmd, args, out)) {
-      bad("unknown command " + cmd);
+    } else if (!runInput(host, cmd, args, out) && !runLook(host, cmd, args, out) &&
+               (!extra || !extra(cmd, args, out))) {
+      error(out, "unknown command " + cmd);
     }
     out << std::flush;
   }
