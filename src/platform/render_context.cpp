@@ -43,17 +43,29 @@ void premultiply(std::vector<Uint32>& px) {
   }
 }
 
-// Scales a picture of fw x fh to dw x dh with pixman's bilinear filter and composites the part `part`
+// A picture whose neighbouring pixels differ by no more than this (a soft glow) differs by no more when
+// scaled by its nearest pixels than when filtered: it looks the same, scaled at a quarter of the cost.
+constexpr int kSoftStep = 4;
+bool soft(const std::vector<Uint32>& px, size_t w) {
+  for (size_t i = 0; i < px.size(); ++i)
+    for (size_t j : {i + 1, i + w})
+      if (j < px.size() && (j != i + 1 || j % w != 0))
+        for (int k = 0; k < 32; k += 8)
+          if (std::abs(int(px[i] >> k & 255) - int(px[j] >> k & 255)) > kSoftStep) return false;
+  return true;
+}
+
+// Scales a picture of fw x fh to dw x dh with pixman's `filter` and composites the part `part`
 // of it onto `to` (part.w x part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the
 // picture's part `sub` (premultiplied), which must reach a few pixels past what `part` samples. A part
 // is the same pixels as the whole scaled picture there, so a screen drawn in pieces shows no seam.
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, pixman_op_t op, Uint8 alpha) {
+               int pitch, pixman_op_t op, Uint8 alpha, pixman_filter_t filter = PIXMAN_FILTER_BILINEAR) {
   const bool scaled = fw != dw || fh != dh;
   // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
   if (scaled && op == PIXMAN_OP_ADD) {
     std::vector<Uint32> done(size_t(part.w) * size_t(part.h));
-    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255);
+    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255, filter);
     const SDL_Rect all{0, 0, part.w, part.h};
     composite(done.data(), all, part.w, part.h, part.w, part.h, all, to, pitch, op, alpha);
     return;
@@ -64,7 +76,7 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
   pixman_transform_init_scale(&m, pixman_double_to_fixed(double(fw) / dw), pixman_double_to_fixed(double(fh) / dh));
   pixman_transform_translate(&m, nullptr, pixman_int_to_fixed(-sub.x), pixman_int_to_fixed(-sub.y));
   pixman_image_set_transform(src, &m);
-  if (scaled) pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  if (scaled) pixman_image_set_filter(src, filter, nullptr, 0);
   pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
   pixman_color_t faded{0, 0, 0, uint16_t(alpha * 257)};
   pixman_image_t* mask = alpha < 255 ? pixman_image_create_solid_fill(&faded) : nullptr;
@@ -489,9 +501,10 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (!copy && changing && !t.opaque) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
     Prepared& held = entry(part, &t);
-    if (!held.px.empty() || !(held.px = pixelsOf(t, src)).empty()) {
-      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a);
-          record(t.tex, mode, px, uv, c);
+    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.soft = soft(held.px, size_t(src.w));
+    if (!held.px.empty()) {
+      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, held.soft);
+      record(t.tex, mode, px, uv, c);
       return true;
     }
   }
@@ -581,27 +594,33 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   if (!tex) p.px = std::move(out);
   // Made at a size of the moment: it goes as the held pixels do, which the next sizes are made from.
   p.transient = changing;
-  if (changing && sub.w == src.w && sub.h == src.h) entry(part, &t).px = std::move(from);
+  if (changing && sub.w == src.w && sub.h == src.h) {
+    Prepared& held = entry(part, &t);
+    held.soft = soft(from, size_t(src.w));
+    held.px = std::move(from);
+  }
   return &p;
 }
 
-void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha) {
+void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
+                        bool soft) {
   if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
   const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
   const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
+  const pixman_filter_t filter = soft ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
   SDL_RenderFlush(r_);
   if (SDL_Texture* target = SDL_GetRenderTarget(r_)) {
     // A kept picture (the backdrop, the layer) holds its pixels inside SDL: they are read, laid over and
     // written back.
     std::vector<Uint32> under(size_t(part.w) * size_t(part.h));
     if (SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
-    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, under.data(), part.w * 4, op, alpha);
+    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, under.data(), part.w * 4, op, alpha, filter);
     SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
     return;
   }
   SDL_Surface* s = screen();
   composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
-            s->pitch, op, alpha);
+            s->pitch, op, alpha, filter);
 }
 
 void RenderContext::keep(const std::string& path) {

@@ -110,8 +110,9 @@ class RenderContext {
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
   std::vector<Uint32> pixelsOf(const Texture& t, const SDL_Rect& src);
-  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman.
-  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha);
+  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman; a
+  // soft picture's by their nearest.
+  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha, bool soft = false);
   void drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from, const SDL_Rect& dst,
                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
@@ -144,6 +145,7 @@ class RenderContext {
     int w = 0, h = 0;
     std::vector<Uint32> px;
     bool transient = false;
+    bool soft = false;  // held pixels that scale as well by the nearest
     uint64_t lastFrame = 0;
     std::weak_ptr<const Texture> source;  // it goes with its picture (a text replaced, a scene left)
     size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4; }
