@@ -128,7 +128,7 @@ void BM_BareSdl(benchmark::State& state) {
   std::vector<RenderContext::Batch> batches;
   SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
-  RenderContext rc(r, s.host->engine().display());
+  RenderContext rc(r, s.host->engine().display(), surf);
   rc.record(&batches);
   s.host->engine().render(rc);
   rc.record(nullptr);

@@ -43,17 +43,29 @@ void premultiply(std::vector<Uint32>& px) {
   }
 }
 
-// Scales a picture of fw x fh to dw x dh with pixman's bilinear filter and composites the part `part`
+// A picture whose neighbouring pixels differ by no more than this (a soft glow) differs by no more when
+// scaled by its nearest pixels than when filtered: it looks the same, scaled at a quarter of the cost.
+constexpr int kSoftStep = 4;
+bool soft(const std::vector<Uint32>& px, size_t w) {
+  for (size_t i = 0; i < px.size(); ++i)
+    for (size_t j : {i + 1, i + w})
+      if (j < px.size() && (j != i + 1 || j % w != 0))
+        for (int k = 0; k < 32; k += 8)
+          if (std::abs(int(px[i] >> k & 255) - int(px[j] >> k & 255)) > kSoftStep) return false;
+  return true;
+}
+
+// Scales a picture of fw x fh to dw x dh with pixman's `filter` and composites the part `part`
 // of it onto `to` (part.w x part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the
 // picture's part `sub` (premultiplied), which must reach a few pixels past what `part` samples. A part
 // is the same pixels as the whole scaled picture there, so a screen drawn in pieces shows no seam.
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, pixman_op_t op, Uint8 alpha) {
+               int pitch, pixman_op_t op, Uint8 alpha, pixman_filter_t filter = PIXMAN_FILTER_BILINEAR) {
   const bool scaled = fw != dw || fh != dh;
   // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
   if (scaled && op == PIXMAN_OP_ADD) {
     std::vector<Uint32> done(size_t(part.w) * size_t(part.h));
-    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255);
+    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255, filter);
     const SDL_Rect all{0, 0, part.w, part.h};
     composite(done.data(), all, part.w, part.h, part.w, part.h, all, to, pitch, op, alpha);
     return;
@@ -64,7 +76,7 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
   pixman_transform_init_scale(&m, pixman_double_to_fixed(double(fw) / dw), pixman_double_to_fixed(double(fh) / dh));
   pixman_transform_translate(&m, nullptr, pixman_int_to_fixed(-sub.x), pixman_int_to_fixed(-sub.y));
   pixman_image_set_transform(src, &m);
-  if (scaled) pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  if (scaled) pixman_image_set_filter(src, filter, nullptr, 0);
   pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
   pixman_color_t faded{0, 0, 0, uint16_t(alpha * 257)};
   pixman_image_t* mask = alpha < 255 ? pixman_image_create_solid_fill(&faded) : nullptr;
@@ -73,6 +85,11 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
   pixman_image_unref(dst);
   pixman_image_unref(src);
 }
+bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
+  return SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, to->format->format,
+                           to->pixels, to->pitch) == 0;
+}
+
 std::string twinPath(const std::string& path, int factor) {
   auto dot = path.rfind('.');
   if (dot == std::string::npos) return path;
@@ -97,9 +114,19 @@ bool isOpaque(SDL_Surface* s) {
 }
 }  // namespace
 
-RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
+RenderContext::RenderContext(SDL_Renderer* r, const Display& d, SDL_Surface* screen)
+    : screen_(screen), r_(r), display_(d) {
   SDL_RendererInfo info{};
   software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Pictures are laid by pixman straight into the screen's pixels, which must be in a layout it takes.
+  SDL_Surface* s = software_ ? this->screen() : nullptr;
+  software_ = s && (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888);
+}
+
+SDL_Surface* RenderContext::screen() const {
+  if (screen_) return screen_;
+  SDL_Window* w = SDL_RenderGetWindow(r_);
+  return w ? SDL_GetWindowSurface(w) : nullptr;
 }
 
 RenderContext::~RenderContext() {
@@ -115,11 +142,13 @@ void RenderContext::clearCache() {
 }
 
 void RenderContext::dropCanvas() {
-  for (SDL_Texture* t : {canvas_, backdrop_, layer_, scratch_.tex})
+  for (SDL_Texture* t : {canvas_, backdrop_, layer_})
     if (t) SDL_DestroyTexture(t);
   canvas_ = backdrop_ = layer_ = nullptr;
   canvasW_ = canvasH_ = 0;
-  scratch_ = Scratch{};
+  screenHoldsCanvas_ = dimmed_ = false;
+  SDL_FreeSurface(undimmed_);
+  undimmed_ = nullptr;
 }
 
 // The canvas, the backdrop and the layer are only ever copied pixel for pixel: unfiltered, which a
@@ -136,15 +165,21 @@ bool RenderContext::beginCanvas(bool& fresh) {
   SDL_SetRenderTarget(r_, nullptr);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  if (!canvas_ || w != canvasW_ || h != canvasH_) {
+  // The software renderer's canvas is the screen itself, drawn into where it lies.
+  SDL_Surface* s = software_ ? screen() : nullptr;
+  if (software_ && (!s || s->w != w || s->h != h)) return false;
+  if (w != canvasW_ || h != canvasH_ || s != canvasSurface_ || (!software_ && !canvas_)) {
     dropCanvas();
-    canvas_ = wholeScreen(canvasFormat, w, h);
-    screenHoldsCanvas_ = false;
-    if (!canvas_) return false;
+    canvas_ = software_ ? nullptr : wholeScreen(canvasFormat, w, h);
+    if (!software_ && !canvas_) return false;
     canvasW_ = w;
     canvasH_ = h;
-    fresh = true;
+    canvasSurface_ = s;
   }
+  if (dimmed_ && screenHoldsCanvas_) copyPixels(undimmed_, s);
+  fresh = !screenHoldsCanvas_;
+  screenHoldsCanvas_ = true;
+  dimmed_ = false;
   if (SDL_SetRenderTarget(r_, canvas_) != 0) {
     dropCanvas();
     return false;
@@ -153,22 +188,29 @@ bool RenderContext::beginCanvas(bool& fresh) {
 }
 
 bool RenderContext::beginBackdrop(BackdropStart start) {
-  return drawInto(backdrop_, canvasFormat, start == BackdropStart::FromCanvas ? canvas_ : nullptr);
+  const bool copy = start == BackdropStart::FromCanvas;
+  return drawInto(backdrop_, software_ ? canvasSurface_->format->format : canvasFormat, copy ? canvas_ : nullptr, copy);
 }
 
-// Draws into the kept picture t, made if needed: cleared to black, or holding a copy of `from`.
-bool RenderContext::drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from) {
-  if (!canvas_) return false;
+// Draws into the kept picture t, made if needed: cleared to black, or holding a copy of `from` or, with
+// none, of the canvas.
+bool RenderContext::drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from, bool copy) {
+  if (!canvasW_) return false;
   flush();
   if (!t) t = wholeScreen(format, canvasW_, canvasH_);
-  if (!t || SDL_SetRenderTarget(r_, t) != 0) return false;
+  if (!t) return false;
+  // The software renderer's canvas is the screen's pixels, in the layout of t: a plain copy.
+  if (copy && !from &&
+      (SDL_RenderFlush(r_) != 0 || SDL_UpdateTexture(t, nullptr, canvasSurface_->pixels, canvasSurface_->pitch) != 0))
+    return false;
+  if (SDL_SetRenderTarget(r_, t) != 0) return false;
   clipOn_ = false;
   SDL_RenderSetClipRect(r_, nullptr);
   if (from) {
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(from, 255, 255, 255);
     SDL_RenderCopy(r_, from, nullptr, nullptr);
-  } else {
+  } else if (!copy) {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
   }
@@ -188,7 +230,7 @@ void RenderContext::copyBackdrop(const SDL_Rect& r) {
 }
 
 // Opaque: blended with one alpha for all its pixels, which the software renderer does fastest.
-bool RenderContext::beginLayer() { return backdrop_ && drawInto(layer_, SDL_PIXELFORMAT_RGB888, backdrop_); }
+bool RenderContext::beginLayer() { return backdrop_ && drawInto(layer_, SDL_PIXELFORMAT_RGB888, backdrop_, true); }
 
 void RenderContext::blendLayer(double alpha) {
   if (!layer_) return;
@@ -210,28 +252,32 @@ void RenderContext::presentCanvas(double dim, bool full, const std::vector<SDL_R
   SDL_SetRenderTarget(r_, nullptr);
   presentedInPart_ = false;
   presentedRects_.clear();
-  if (!canvas_) return;
   auto k = static_cast<Uint8>(std::lround(std::clamp(dim, 0.0, 1.0) * 255));
+  if (software_) {
+    // The canvas is the screen: a frame drawn in part shows only what changed. Dimmed, the canvas is
+    // kept aside until the next frame. The software renderer multiplies colours pixel by pixel several
+    // times slower than it blends a picture of one colour with one alpha: the same dimming as black
+    // laid over at 1 - dim.
+    if (k < 255) {
+      SDL_RenderFlush(r_);
+      if (!undimmed_) undimmed_ = SDL_CreateRGBSurfaceWithFormat(0, canvasW_, canvasH_, 32, canvasSurface_->format->format);
+      dimmed_ = undimmed_ && copyPixels(canvasSurface_, undimmed_);
+      screenHoldsCanvas_ = dimmed_;
+      fillRect(BlendMode::Normal, SDL_Rect{0, 0, canvasW_, canvasH_}, SDL_Color{0, 0, 0, Uint8(255 - k)});
+      return;
+    }
+    SDL_FreeSurface(undimmed_);
+    undimmed_ = nullptr;
+    if (!full) {
+      presentedInPart_ = true;
+      presentedRects_ = rects;
+    }
+    return;
+  }
+  if (!canvas_) return;
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-  if (software_ && k == 255 && !full && screenHoldsCanvas_) {
-    // The screen still shows the last frame's canvas: only what changed goes over it.
-    SDL_SetTextureColorMod(canvas_, 255, 255, 255);
-    for (const SDL_Rect& r : rects) SDL_RenderCopy(r_, canvas_, &r, &r);
-    presentedInPart_ = true;
-    presentedRects_ = rects;
-    return;
-  }
-  screenHoldsCanvas_ = software_ && k == 255;
-  if (!software_ || k == 255) {
-    SDL_SetTextureColorMod(canvas_, k, k, k);
-    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
-    return;
-  }
-  // The software renderer multiplies colours pixel by pixel several times slower than it blends a
-  // picture of one colour with one alpha: the same dimming as black laid over at 1 - dim.
-  SDL_SetTextureColorMod(canvas_, 255, 255, 255);
+  SDL_SetTextureColorMod(canvas_, k, k, k);
   SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
-  fillRect(BlendMode::Normal, SDL_Rect{0, 0, canvasW_, canvasH_}, SDL_Color{0, 0, 0, Uint8(255 - k)});
 }
 
 void RenderContext::restoreTarget(SDL_Texture* target) {
@@ -287,10 +333,6 @@ void RenderContext::sweep() {
     const bool held = it->first.dw == 0 || p.transient;
     const bool gone = (it->first.id != 0 && p.source.expired()) || old(p.lastFrame, held ? kHeldFrames : kUnusedFrames);
     it = gone ? drop(it) : std::next(it);
-  }
-  if (scratch_.tex && old(scratch_.frame, kHeldFrames)) {
-    SDL_DestroyTexture(scratch_.tex);
-    scratch_ = Scratch{};
   }
   // Past the budget, the least recently drawn of what is not on the screen goes, pictures with their
   // copies; pixels held for a pulse only once it has stopped (it rests a few frames at each end).
@@ -459,9 +501,10 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (!copy && changing && !t.opaque) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
     Prepared& held = entry(part, &t);
-    if (!held.px.empty() || !(held.px = pixelsOf(t, src)).empty()) {
-      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a);
-          record(t.tex, mode, px, uv, c);
+    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.soft = soft(held.px, size_t(src.w));
+    if (!held.px.empty()) {
+      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, held.soft);
+      record(t.tex, mode, px, uv, c);
       return true;
     }
   }
@@ -551,35 +594,33 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   if (!tex) p.px = std::move(out);
   // Made at a size of the moment: it goes as the held pixels do, which the next sizes are made from.
   p.transient = changing;
-  if (changing && sub.w == src.w && sub.h == src.h) entry(part, &t).px = std::move(from);
+  if (changing && sub.w == src.w && sub.h == src.h) {
+    Prepared& held = entry(part, &t);
+    held.soft = soft(from, size_t(src.w));
+    held.px = std::move(from);
+  }
   return &p;
 }
 
-void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha) {
+void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
+                        bool soft) {
   if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
-  if (part.w > scratch_.w || part.h > scratch_.h) {
-    if (scratch_.tex) SDL_DestroyTexture(scratch_.tex);
-    scratch_.w = std::max(part.w, scratch_.w);
-    scratch_.h = std::max(part.h, scratch_.h);
-    scratch_.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, scratch_.w, scratch_.h);
-    if (!scratch_.tex) scratch_.w = scratch_.h = 0;
-  }
-  scratch_.frame = frames_;
-  const SDL_Rect into{0, 0, part.w, part.h};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!scratch_.tex || SDL_LockTexture(scratch_.tex, &into, &pixels, &pitch) != 0) return;
-  // The scratch picture takes what lies under the part, pixman lays the picture over that, and it goes
-  // back as a plain copy.
-  const bool read = SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
   const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-  if (read)
-    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, SDL_Rect{part.x - at.x, part.y - at.y, part.w, part.h}, pixels,
-              pitch, op, alpha);
-  SDL_UnlockTexture(scratch_.tex);
-  if (!read) return;
-  SDL_SetTextureBlendMode(scratch_.tex, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r_, scratch_.tex, &into, &part);
+  const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
+  const pixman_filter_t filter = soft ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
+  SDL_RenderFlush(r_);
+  if (SDL_Texture* target = SDL_GetRenderTarget(r_)) {
+    // A kept picture (the backdrop, the layer) holds its pixels inside SDL: they are read, laid over and
+    // written back.
+    std::vector<Uint32> under(size_t(part.w) * size_t(part.h));
+    if (SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
+    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, under.data(), part.w * 4, op, alpha, filter);
+    SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
+    return;
+  }
+  SDL_Surface* s = screen();
+  composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
+            s->pitch, op, alpha, filter);
 }
 
 void RenderContext::keep(const std::string& path) {

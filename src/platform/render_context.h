@@ -28,7 +28,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 // blend mode, and owns the textures made for that renderer.
 class RenderContext {
  public:
-  RenderContext(SDL_Renderer* r, const Display& d);
+  // screen: the surface a software renderer draws into, unless it draws into its window's.
+  RenderContext(SDL_Renderer* r, const Display& d, SDL_Surface* screen = nullptr);
   ~RenderContext();
 
   SDL_Renderer* renderer() const { return r_; }
@@ -53,18 +54,21 @@ class RenderContext {
   TexturePtr fromSurface(SDL_Surface* s);
   void clearCache();
 
-  // The screen kept from frame to frame, drawn into between beginCanvas and presentCanvas. False when
-  // the renderer cannot draw into a picture; `fresh` when it was just (re)made and holds nothing yet.
+  // The screen kept from frame to frame, drawn into between beginCanvas and presentCanvas: on the
+  // software renderer the screen's own pixels, elsewhere a picture copied onto the screen. False when
+  // the renderer cannot draw into a picture; `fresh` when it holds nothing of the last frame.
   bool beginCanvas(bool& fresh);
   // Keeps drawing inside r (screen pixels); nullptr lifts that.
   void setClip(const SDL_Rect* r);
-  // Copies the canvas onto the screen with its colours times dim (a fade through black). Where the
-  // screen keeps its pixels (the software renderer's), a frame drawn in `rects` copies only those.
+  // Shows the canvas with its colours times dim (a fade through black). On the software renderer a
+  // frame drawn in `rects` is presented in those only.
   void presentCanvas(double dim, bool full = true, const std::vector<SDL_Rect>& rects = {});
   bool presentedInPart() const { return presentedInPart_; }
   const std::vector<SDL_Rect>& presentedRects() const { return presentedRects_; }
-  // Something drew onto the screen past the canvas: the next copy is whole.
-  void screenOverdrawn() { screenHoldsCanvas_ = false; }
+  // Something drew onto the screen past the canvas: on the software renderer it holds no canvas.
+  void screenOverdrawn() {
+    if (software_) screenHoldsCanvas_ = false;
+  }
   // The backdrop: a second kept screen of what lies under the top, drawn into from cleared or from a
   // copy of the canvas until endBackdrop. False when it cannot be made.
   enum class BackdropStart { Clear, FromCanvas };
@@ -106,8 +110,9 @@ class RenderContext {
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
   std::vector<Uint32> pixelsOf(const Texture& t, const SDL_Rect& src);
-  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman.
-  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha);
+  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman; a
+  // soft picture's by their nearest.
+  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha, bool soft = false);
   void drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from, const SDL_Rect& dst,
                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
@@ -115,7 +120,8 @@ class RenderContext {
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
   void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
   void dropPrepared();
-  bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from);
+  bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from, bool copy);
+  SDL_Surface* screen() const;
   // Content coordinates to screen pixels.
   void toPixels(const Point corners[4], Point px[4]) const;
   void restoreTarget(SDL_Texture* target);
@@ -139,6 +145,7 @@ class RenderContext {
     int w = 0, h = 0;
     std::vector<Uint32> px;
     bool transient = false;
+    bool soft = false;  // held pixels that scale as well by the nearest
     uint64_t lastFrame = 0;
     std::weak_ptr<const Texture> source;  // it goes with its picture (a text replaced, a scene left)
     size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4; }
@@ -158,18 +165,14 @@ class RenderContext {
   };
   std::map<PreparedKey, Asked> asked_;
   Prepared& entry(const PreparedKey& key, const Texture* t);
-  // What lay() works in, as large as the largest part yet.
-  struct Scratch {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    uint64_t frame = 0;
-  };
-  Scratch scratch_;
   uint64_t frames_ = 0;
   uint64_t nextTextureId_ = 1;
   bool software_ = false;
   bool screenHoldsCanvas_ = false, presentedInPart_ = false;
   std::vector<SDL_Rect> presentedRects_;
+  // The software renderer's canvas while the screen shows it dimmed.
+  SDL_Surface *screen_ = nullptr, *canvasSurface_ = nullptr, *undimmed_ = nullptr;
+  bool dimmed_ = false;
   SDL_Texture* canvas_ = nullptr;
   SDL_Texture* backdrop_ = nullptr;
   SDL_Texture* layer_ = nullptr;

@@ -29,7 +29,7 @@ class WholeDraw {
   explicit WholeDraw(const Display& d) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, d.pixelWidth(), d.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    rc_ = std::make_unique<RenderContext>(renderer_, d);
+    rc_ = std::make_unique<RenderContext>(renderer_, d, surface_);
   }
   ~WholeDraw() {
     rc_.reset();

@@ -30,7 +30,7 @@ HeadlessHost::HeadlessHost(const ScreenSetup& s) {
   d.configure(s.contentWidth, s.contentHeight, s.pixelWidth, s.pixelHeight);
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, d.pixelWidth(), d.pixelHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (renderer_) rc_ = std::make_unique<RenderContext>(renderer_, d);
+  if (renderer_) rc_ = std::make_unique<RenderContext>(renderer_, d, surface_);
   loop_ = std::make_unique<FrameLoop>(*engine_, rc_.get(), [this] {
     if (renderer_) SDL_RenderPresent(renderer_);
     if (afterPresent) afterPresent();
