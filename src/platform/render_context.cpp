@@ -43,47 +43,100 @@ void premultiply(std::vector<Uint32>& px) {
   }
 }
 
-// A picture whose neighbouring pixels differ by no more than this (a soft glow) differs by no more when
-// scaled by its nearest pixels than when filtered: it looks the same, scaled at a quarter of the cost.
-constexpr int kSoftStep = 4;
-bool soft(const std::vector<Uint32>& px, size_t w) {
-  for (size_t i = 0; i < px.size(); ++i)
-    for (size_t j : {i + 1, i + w})
-      if (j < px.size() && (j != i + 1 || j % w != 0))
-        for (int k = 0; k < 32; k += 8)
-          if (std::abs(int(px[i] >> k & 255) - int(px[j] >> k & 255)) > kSoftStep) return false;
-  return true;
+// Where a picture's neighbouring pixels differ by no more than this (a soft glow), they differ by no more
+// when scaled by their nearest pixels than when filtered: they look the same, scaled at a quarter of the
+// cost. Where all are transparent they need not be laid at all. Held pixels are sorted so in tiles.
+constexpr int kSoftStep = 4, kTile = 16;
+enum TileKind : uint8_t { kEmpty, kSoft, kHard };
+std::vector<uint8_t> tileKinds(const std::vector<Uint32>& px, int w, int h) {
+  const int across = (w + kTile - 1) / kTile;
+  std::vector<uint8_t> kinds(size_t(across) * size_t((h + kTile - 1) / kTile), kEmpty);
+  auto kind = [&](int x, int y) -> uint8_t& { return kinds[size_t(y / kTile) * across + x / kTile]; };
+  auto apart = [](Uint32 a, Uint32 b) {
+    for (int k = 0; k < 32; k += 8)
+      if (std::abs(int(a >> k & 255) - int(b >> k & 255)) > kSoftStep) return true;
+    return false;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = px[size_t(y) * w + x];
+      if (p) kind(x, y) = std::max(kind(x, y), uint8_t(kSoft));
+      for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}})
+        if (nx < w && ny < h && apart(p, px[size_t(ny) * w + nx])) kind(x, y) = kind(nx, ny) = kHard;
+    }
+  return kinds;
 }
 
-// Scales a picture of fw x fh to dw x dh with pixman's `filter` and composites the part `part`
-// of it onto `to` (part.w x part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the
-// picture's part `sub` (premultiplied), which must reach a few pixels past what `part` samples. A part
-// is the same pixels as the whole scaled picture there, so a screen drawn in pieces shows no seam.
+// Scales a picture of fw x fh to dw x dh and composites the part `part` of it onto `to` (part.w x
+// part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the picture's part `sub`
+// (premultiplied), which must reach a few pixels past what `part` samples. A part is the same pixels as
+// the whole scaled picture there, so a screen drawn in pieces shows no seam. With the kinds of the whole
+// picture's tiles, each block of the screen is scaled by the nearest pixels where all it samples is soft,
+// and skipped where that is empty; `spare` holds what is scaled before it is added.
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, pixman_op_t op, Uint8 alpha, pixman_filter_t filter = PIXMAN_FILTER_BILINEAR) {
+               int pitch, pixman_op_t op, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare) {
   const bool scaled = fw != dw || fh != dh;
-  // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
-  if (scaled && op == PIXMAN_OP_ADD) {
-    std::vector<Uint32> done(size_t(part.w) * size_t(part.h));
-    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255, filter);
-    const SDL_Rect all{0, 0, part.w, part.h};
-    composite(done.data(), all, part.w, part.h, part.w, part.h, all, to, pitch, op, alpha);
-    return;
-  }
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, sub.w, sub.h, from, sub.w * 4);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h, static_cast<uint32_t*>(to), pitch);
   pixman_transform_t m;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(double(fw) / dw), pixman_double_to_fixed(double(fh) / dh));
   pixman_transform_translate(&m, nullptr, pixman_int_to_fixed(-sub.x), pixman_int_to_fixed(-sub.y));
-  pixman_image_set_transform(src, &m);
-  if (scaled) pixman_image_set_filter(src, filter, nullptr, 0);
-  pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+  pixman_image_t* src[2];
+  for (int i : {0, 1}) {
+    src[i] = pixman_image_create_bits(PIXMAN_a8r8g8b8, sub.w, sub.h, from, sub.w * 4);
+    pixman_image_set_transform(src[i], &m);
+    if (scaled) pixman_image_set_filter(src[i], i ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src[i], PIXMAN_REPEAT_PAD);
+  }
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h, static_cast<uint32_t*>(to), pitch);
   pixman_color_t faded{0, 0, 0, uint16_t(alpha * 257)};
   pixman_image_t* mask = alpha < 255 ? pixman_image_create_solid_fill(&faded) : nullptr;
-  pixman_image_composite32(op, src, mask, dst, part.x, part.y, 0, 0, 0, 0, part.w, part.h);
+  // The block r (in the scaled picture), by the nearest pixels or not.
+  auto lay = [&](const SDL_Rect& r, bool nearest) {
+    const int x = r.x - part.x, y = r.y - part.y;
+    // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
+    if (!scaled || op != PIXMAN_OP_ADD) {
+      pixman_image_composite32(op, src[nearest], mask, dst, r.x, r.y, 0, 0, x, y, r.w, r.h);
+      return;
+    }
+    spare.resize(size_t(r.w) * size_t(r.h));
+    pixman_image_t* done = pixman_image_create_bits(PIXMAN_a8r8g8b8, r.w, r.h, spare.data(), r.w * 4);
+    pixman_image_composite32(PIXMAN_OP_SRC, src[nearest], nullptr, done, r.x, r.y, 0, 0, 0, 0, r.w, r.h);
+    pixman_image_composite32(op, done, mask, dst, 0, 0, 0, 0, x, y, r.w, r.h);
+    pixman_image_unref(done);
+  };
+  if (!kinds || !scaled) {
+    lay(part, false);
+  } else {
+    // Blocks of kTile screen pixels from the picture's corner, each of the kind of the tiles it samples
+    // with a pixel to spare: the same whichever part is drawn.
+    const int across = (fw + kTile - 1) / kTile;
+    auto tiles = [](int b, int d, int f) {
+      const double s = double(f) / d;
+      const int lo = std::max(0, int(b * kTile * s) - 1), hi = std::min(f - 1, int(std::ceil((b + 1) * kTile * s)) + 1);
+      return std::pair{lo / kTile, hi / kTile};
+    };
+    for (int by = part.y / kTile; by * kTile < part.y + part.h; ++by) {
+      const auto [ty0, ty1] = tiles(by, dh, fh);
+      const int y0 = std::max(part.y, by * kTile), y1 = std::min(part.y + part.h, (by + 1) * kTile);
+      int runFrom = part.x, runKind = -1;
+      for (int bx = part.x / kTile;; ++bx) {
+        const int x = std::max(part.x, bx * kTile);
+        int kind = -2;
+        if (x < part.x + part.w) {
+          const auto [tx0, tx1] = tiles(bx, dw, fw);
+          kind = kEmpty;
+          for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) kind = std::max(kind, int((*kinds)[size_t(ty) * across + tx]));
+        }
+        if (kind == runKind) continue;
+        if (runKind > kEmpty) lay(SDL_Rect{runFrom, y0, x - runFrom, y1 - y0}, runKind == kSoft);
+        if (kind == -2) break;
+        runFrom = x, runKind = kind;
+      }
+    }
+  }
   if (mask) pixman_image_unref(mask);
   pixman_image_unref(dst);
-  pixman_image_unref(src);
+  for (pixman_image_t* i : src) pixman_image_unref(i);
 }
 bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
   return SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, to->format->format,
@@ -501,9 +554,9 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (!copy && changing && !t.opaque) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
     Prepared& held = entry(part, &t);
-    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.soft = soft(held.px, size_t(src.w));
+    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.kinds = tileKinds(held.px, src.w, src.h);
     if (!held.px.empty()) {
-      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, held.soft);
+      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, &held.kinds);
       record(t.tex, mode, px, uv, c);
       return true;
     }
@@ -578,7 +631,8 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   }
   if (from.empty()) return nullptr;
   std::vector<Uint32> out(size_t(kept.w) * size_t(kept.h));
-  composite(from.data(), sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, PIXMAN_OP_SRC, 255);
+  composite(from.data(), sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, PIXMAN_OP_SRC, 255, nullptr,
+            spare_);
   // An opaque picture's copy is SDL's, without an alpha channel: copied plainly or, faded, blended with
   // one alpha for all its pixels. A translucent one's stays in memory, for pixman to lay over the screen.
   SDL_Texture* tex = nullptr;
@@ -596,31 +650,30 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   p.transient = changing;
   if (changing && sub.w == src.w && sub.h == src.h) {
     Prepared& held = entry(part, &t);
-    held.soft = soft(from, size_t(src.w));
+    held.kinds = tileKinds(from, src.w, src.h);
     held.px = std::move(from);
   }
   return &p;
 }
 
 void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
-                        bool soft) {
+                        const std::vector<uint8_t>* kinds) {
   if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
   const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
   const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
-  const pixman_filter_t filter = soft ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
   SDL_RenderFlush(r_);
   if (SDL_Texture* target = SDL_GetRenderTarget(r_)) {
     // A kept picture (the backdrop, the layer) holds its pixels inside SDL: they are read, laid over and
     // written back.
     std::vector<Uint32> under(size_t(part.w) * size_t(part.h));
     if (SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
-    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, under.data(), part.w * 4, op, alpha, filter);
+    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, under.data(), part.w * 4, op, alpha, kinds, spare_);
     SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
     return;
   }
   SDL_Surface* s = screen();
   composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
-            s->pitch, op, alpha, filter);
+            s->pitch, op, alpha, kinds, spare_);
 }
 
 void RenderContext::keep(const std::string& path) {
