@@ -20,6 +20,7 @@ struct Texture : std::enable_shared_from_this<Texture> {
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
   bool opaque = false;      // no pixel lets what lies below show through
   uint64_t id = 0;          // never reused within a run, unlike the SDL pointer
+  size_t bytes() const { return size_t(pixelWidth) * size_t(pixelHeight) * 4; }
   ~Texture();
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -190,7 +191,7 @@ class RenderContext {
   BlendMode batchMode_ = BlendMode::Normal;
   struct Cached {
     TexturePtr texture;
-    uint64_t lastUsedFrame = 0;
+    uint64_t lastFrame = 0;
   };
   std::map<std::string, Cached> cache_;
   std::map<std::string, bool> missingLogged_;
