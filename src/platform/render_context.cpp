@@ -176,6 +176,16 @@ void RenderContext::endBackdrop() {
 void RenderContext::copyBackdrop(const SDL_Rect& r) {
   if (!backdrop_) return;
   flush();
+  // Onto the screen's pixels, read: a plain copy of rows, several times faster than SDL's blit.
+  SDL_Rect part = r;
+  if (software_ && !SDL_GetRenderTarget(r_)) {
+    if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || SDL_SetRenderTarget(r_, backdrop_) != 0) return;
+    SDL_Surface* s = canvasSurface_;
+    SDL_RenderReadPixels(r_, &part, s->format->format, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
+                         s->pitch);
+    restoreTarget(nullptr);
+    return;
+  }
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r_, backdrop_, &r, &r);
 }
