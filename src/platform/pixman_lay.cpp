@@ -1,5 +1,7 @@
 #include "platform/pixman_lay.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -39,7 +41,8 @@ std::vector<uint8_t> tileKinds(const std::vector<Uint32>& px, int w, int h) {
 }
 
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, pixman_op_t op, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare) {
+               int pitch, LayOp how, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare) {
+  const pixman_op_t op = how == LayOp::Add ? PIXMAN_OP_ADD : how == LayOp::Over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
   const bool scaled = fw != dw || fh != dh;
   pixman_transform_t m;
   pixman_transform_init_scale(&m, pixman_double_to_fixed(double(fw) / dw), pixman_double_to_fixed(double(fh) / dh));

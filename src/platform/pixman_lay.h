@@ -1,6 +1,5 @@
 #pragma once
 #include <SDL.h>
-#include <pixman.h>
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +22,8 @@ std::vector<uint8_t> tileKinds(const std::vector<Uint32>& px, int w, int h);
 // picture there, so a screen drawn in pieces shows no seam. With the kinds of the whole picture's
 // tiles, soft parts are scaled by their nearest pixels and empty ones skipped; `spare` holds what is
 // scaled before it is added.
+enum class LayOp { Source, Over, Add };
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, pixman_op_t op, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare);
+               int pitch, LayOp how, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare);
 
 }  // namespace pf

@@ -88,7 +88,8 @@ RenderContext::~RenderContext() { clearCache(); }
 
 void RenderContext::clearCache() {
   cache_.clear();
-  dropPrepared();
+  while (!prepared_.empty()) drop(prepared_.begin());
+  asked_.clear();
   dropCanvas();
 }
 
@@ -229,10 +230,8 @@ void RenderContext::presentCanvas(double dim, bool full, const std::vector<SDL_R
     }
     SDL_FreeSurface(undimmed_);
     undimmed_ = nullptr;
-    if (!full) {
-      presentedInPart_ = true;
-      presentedRects_ = rects;
-    }
+    presentedInPart_ = !full;
+    if (!full) presentedRects_ = rects;
     return;
   }
   if (!canvas_) return;
@@ -246,11 +245,6 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
   if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
-
-void RenderContext::dropPrepared() {
-  while (!prepared_.empty()) drop(prepared_.begin());
-  asked_.clear();
-}
 
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
 
@@ -522,7 +516,7 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   Uint32* from = all ? held->second.px.data() : read.data();
   if (!all && read.empty()) return nullptr;
   std::vector<Uint32> out(size_t(kept.w) * size_t(kept.h));
-  composite(from, sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, PIXMAN_OP_SRC, 255, nullptr, spare_);
+  composite(from, sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, LayOp::Source, 255, nullptr, spare_);
   // An opaque picture's copy is SDL's, without an alpha channel: copied plainly or, faded, blended with
   // one alpha for all its pixels. A translucent one's stays in memory, for pixman to lay over the screen.
   SDL_Texture* tex = nullptr;
@@ -549,7 +543,7 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
 void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
                         const std::vector<uint8_t>* kinds) {
   if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
-  const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+  const LayOp op = mode == BlendMode::Add || mode == BlendMode::Screen ? LayOp::Add : LayOp::Over;
   const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
   SDL_RenderFlush(r_);
   // A kept picture (the backdrop, the layer) holds its pixels inside SDL: they are read, laid over and

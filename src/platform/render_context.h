@@ -121,7 +121,6 @@ class RenderContext {
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
   void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
-  void dropPrepared();
   bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from, bool copy);
   SDL_Surface* screen() const;
   // Content coordinates to screen pixels.
