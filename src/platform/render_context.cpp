@@ -1,7 +1,6 @@
 #include "platform/render_context.h"
 
 #include <SDL_image.h>
-#include <pixman.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/log.h"
+#include "platform/pixman_lay.h"
 
 namespace pf {
 Texture::~Texture() {
@@ -18,8 +18,6 @@ Texture::~Texture() {
 namespace {
 // A copy larger than this is made only of the part on the screen; none is larger than the second.
 constexpr size_t kWholeCopyBytes = size_t(8) << 20, kMaxCopyBytes = size_t(16) << 20;
-// Only a picture shown in its own colours can be laid over the screen by pixman.
-bool untinted(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 // Pixels held for a picture changing size stay this many drawn frames after its last such draw.
 constexpr uint64_t kHeldFrames = 30;
 
@@ -33,58 +31,15 @@ void keepOnTriangles(SDL_Vertex v[4]) {
   if (aligned && !upright) v[2].position.x += 0.01f;
 }
 
-// SDL's pictures hold colours apart from their alpha; pixman's are multiplied by it.
-void premultiply(std::vector<Uint32>& px) {
-  for (Uint32& p : px) {
-    const Uint32 a = p >> 24;
-    if (a == 255) continue;
-    auto ch = [&](int k) { return ((p >> k & 255) * a + 127) / 255 << k; };
-    p = a << 24 | ch(16) | ch(8) | ch(0);
-  }
+// Whether the quad p (clockwise from the top left) is an upright rectangle, and with `facing` neither
+// mirrored nor turned.
+template <class P>
+bool upright(const P p[4], bool facing) {
+  auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+  return near(p[0].y, p[1].y) && near(p[3].y, p[2].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x) &&
+         (!facing || (p[1].x > p[0].x && p[3].y > p[0].y));
 }
 
-// A picture whose neighbouring pixels differ by no more than this (a soft glow) differs by no more when
-// scaled by its nearest pixels than when filtered: it looks the same, scaled at a quarter of the cost.
-constexpr int kSoftStep = 4;
-bool soft(const std::vector<Uint32>& px, size_t w) {
-  for (size_t i = 0; i < px.size(); ++i)
-    for (size_t j : {i + 1, i + w})
-      if (j < px.size() && (j != i + 1 || j % w != 0))
-        for (int k = 0; k < 32; k += 8)
-          if (std::abs(int(px[i] >> k & 255) - int(px[j] >> k & 255)) > kSoftStep) return false;
-  return true;
-}
-
-// Scales a picture of fw x fh to dw x dh with pixman's `filter` and composites the part `part`
-// of it onto `to` (part.w x part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the
-// picture's part `sub` (premultiplied), which must reach a few pixels past what `part` samples. A part
-// is the same pixels as the whole scaled picture there, so a screen drawn in pieces shows no seam.
-void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, pixman_op_t op, Uint8 alpha, pixman_filter_t filter = PIXMAN_FILTER_BILINEAR) {
-  const bool scaled = fw != dw || fh != dh;
-  // pixman adds a picture it scales through its slowest path: it is scaled first, then added.
-  if (scaled && op == PIXMAN_OP_ADD) {
-    std::vector<Uint32> done(size_t(part.w) * size_t(part.h));
-    composite(from, sub, fw, fh, dw, dh, part, done.data(), part.w * 4, PIXMAN_OP_SRC, 255, filter);
-    const SDL_Rect all{0, 0, part.w, part.h};
-    composite(done.data(), all, part.w, part.h, part.w, part.h, all, to, pitch, op, alpha);
-    return;
-  }
-  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, sub.w, sub.h, from, sub.w * 4);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h, static_cast<uint32_t*>(to), pitch);
-  pixman_transform_t m;
-  pixman_transform_init_scale(&m, pixman_double_to_fixed(double(fw) / dw), pixman_double_to_fixed(double(fh) / dh));
-  pixman_transform_translate(&m, nullptr, pixman_int_to_fixed(-sub.x), pixman_int_to_fixed(-sub.y));
-  pixman_image_set_transform(src, &m);
-  if (scaled) pixman_image_set_filter(src, filter, nullptr, 0);
-  pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-  pixman_color_t faded{0, 0, 0, uint16_t(alpha * 257)};
-  pixman_image_t* mask = alpha < 255 ? pixman_image_create_solid_fill(&faded) : nullptr;
-  pixman_image_composite32(op, src, mask, dst, part.x, part.y, 0, 0, 0, 0, part.w, part.h);
-  if (mask) pixman_image_unref(mask);
-  pixman_image_unref(dst);
-  pixman_image_unref(src);
-}
 bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
   return SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch, to->format->format,
                            to->pixels, to->pitch) == 0;
@@ -129,15 +84,12 @@ SDL_Surface* RenderContext::screen() const {
   return w ? SDL_GetWindowSurface(w) : nullptr;
 }
 
-RenderContext::~RenderContext() {
-  dropCanvas();
-  dropPrepared();
-  cache_.clear();
-}
+RenderContext::~RenderContext() { clearCache(); }
 
 void RenderContext::clearCache() {
   cache_.clear();
-  dropPrepared();
+  while (!prepared_.empty()) drop(prepared_.begin());
+  asked_.clear();
   dropCanvas();
 }
 
@@ -225,6 +177,16 @@ void RenderContext::endBackdrop() {
 void RenderContext::copyBackdrop(const SDL_Rect& r) {
   if (!backdrop_) return;
   flush();
+  // Onto the screen's pixels, read: a plain copy of rows, several times faster than SDL's blit.
+  SDL_Rect part = r;
+  if (software_ && !SDL_GetRenderTarget(r_)) {
+    if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || SDL_SetRenderTarget(r_, backdrop_) != 0) return;
+    SDL_Surface* s = canvasSurface_;
+    SDL_RenderReadPixels(r_, &part, s->format->format, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
+                         s->pitch);
+    restoreTarget(nullptr);
+    return;
+  }
   SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(r_, backdrop_, &r, &r);
 }
@@ -268,10 +230,8 @@ void RenderContext::presentCanvas(double dim, bool full, const std::vector<SDL_R
     }
     SDL_FreeSurface(undimmed_);
     undimmed_ = nullptr;
-    if (!full) {
-      presentedInPart_ = true;
-      presentedRects_ = rects;
-    }
+    presentedInPart_ = !full;
+    if (!full) presentedRects_ = rects;
     return;
   }
   if (!canvas_) return;
@@ -285,11 +245,6 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
   if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
-
-void RenderContext::dropPrepared() {
-  while (!prepared_.empty()) drop(prepared_.begin());
-  asked_.clear();
-}
 
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
 
@@ -314,7 +269,7 @@ size_t RenderContext::preparedBytes() const {
 size_t RenderContext::heldBytes() const {
   size_t n = preparedBytes();
   for (const auto& [k, c] : cache_)
-    if (c.texture) n += size_t(c.texture->pixelWidth) * size_t(c.texture->pixelHeight) * 4;
+    if (c.texture) n += c.texture->bytes();
   return n;
 }
 
@@ -325,7 +280,7 @@ void RenderContext::frameBegin(double) {
 
 void RenderContext::sweep() {
   auto old = [this](uint64_t last, uint64_t frames) { return last + frames < frames_; };
-  std::erase_if(cache_, [&](const auto& e) { return old(e.second.lastUsedFrame, kUnusedFrames); });
+  std::erase_if(cache_, [&](const auto& e) { return old(e.second.lastFrame, kUnusedFrames); });
   std::erase_if(asked_, [&](const auto& e) { return old(e.second.frame, 1); });
   for (auto it = prepared_.begin(); it != prepared_.end();) {
     const Prepared& p = it->second;
@@ -336,20 +291,18 @@ void RenderContext::sweep() {
   }
   // Past the budget, the least recently drawn of what is not on the screen goes, pictures with their
   // copies; pixels held for a pulse only once it has stopped (it rests a few frames at each end).
+  auto oldest = [](auto& in, auto may) {
+    auto found = in.end();
+    for (auto it = in.begin(); it != in.end(); ++it)
+      if (may(it->first, it->second) && (found == in.end() || it->second.lastFrame < found->second.lastFrame)) found = it;
+    return found;
+  };
   for (size_t bytes = heldBytes(); bytes > budget;) {
-    auto copy = prepared_.end();
-    for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
-      if (it->second.lastFrame + (it->first.dw == 0 ? kHeldFrames : 1) < frames_ &&
-          (copy == prepared_.end() || it->second.lastFrame < copy->second.lastFrame))
-        copy = it;
-    auto pic = cache_.end();
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-      if (it->second.texture && it->second.lastUsedFrame + 1 < frames_ &&
-          (pic == cache_.end() || it->second.lastUsedFrame < pic->second.lastUsedFrame))
-        pic = it;
+    auto copy = oldest(prepared_, [&](auto& k, auto& p) { return p.lastFrame + (k.dw == 0 ? kHeldFrames : 1) < frames_; });
+    auto pic = oldest(cache_, [&](auto&, auto& c) { return c.texture && c.lastFrame + 1 < frames_; });
     if (copy == prepared_.end() && pic == cache_.end()) break;
-    if (pic != cache_.end() && (copy == prepared_.end() || pic->second.lastUsedFrame <= copy->second.lastFrame)) {
-      bytes -= size_t(pic->second.texture->pixelWidth) * size_t(pic->second.texture->pixelHeight) * 4;
+    if (pic != cache_.end() && (copy == prepared_.end() || pic->second.lastFrame <= copy->second.lastFrame)) {
+      bytes -= pic->second.texture->bytes();
       cache_.erase(pic);
     } else {
       bytes -= copy->second.bytes();
@@ -359,7 +312,7 @@ void RenderContext::sweep() {
 }
 
 void RenderContext::letGoUndrawn() {
-  std::erase_if(cache_, [this](const auto& e) { return e.second.lastUsedFrame < frames_; });
+  std::erase_if(cache_, [this](const auto& e) { return e.second.lastFrame < frames_; });
   for (auto it = prepared_.begin(); it != prepared_.end();) it = it->second.lastFrame < frames_ ? drop(it) : std::next(it);
 }
 
@@ -419,9 +372,7 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
 bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Color c) {
   Point p[4];
   toPixels(corners, p);
-  auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
-  bool upright = near(p[0].y, p[1].y) && near(p[3].y, p[2].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
-  if (!upright) return false;
+  if (!upright(p, false)) return false;
   int x0 = int(std::lround(std::min(p[0].x, p[1].x))), x1 = int(std::lround(std::max(p[0].x, p[1].x)));
   int y0 = int(std::lround(std::min(p[0].y, p[3].y))), y1 = int(std::lround(std::max(p[0].y, p[3].y)));
   if (x1 <= x0 || y1 <= y0) return false;
@@ -459,31 +410,26 @@ void RenderContext::picture(const Texture& t, BlendMode mode, const Point corner
 // as it is drawn, by pixman.
 bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4],
                                 SDL_Color c) {
-  auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
-  bool upright = near(px[0].y, px[1].y) && near(px[3].y, px[2].y) && near(px[0].x, px[3].x) &&
-                 near(px[1].x, px[2].x) && px[1].x > px[0].x && px[3].y > px[0].y;
   bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
                   uv[1].x > uv[0].x && uv[3].y > uv[0].y;
-  if (!upright || !straight || !t.tex) return false;
+  if (!upright(px, true) || !straight || !t.tex) return false;
   int x0 = int(std::lround(px[0].x)), y0 = int(std::lround(px[0].y));
   SDL_Rect dst{x0, y0, int(std::lround(px[2].x)) - x0, int(std::lround(px[2].y)) - y0};
   int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
   SDL_Rect src{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
   flush();
-  if (src.w == dst.w && src.h == dst.h) {
+  auto bySdl = [&] {
     drawCopy(t.tex, t, mode, &src, dst, px, uv, c);
     return true;
-  }
+  };
+  if (src.w == dst.w && src.h == dst.h) return bySdl();
   SDL_Rect screen{0, 0, 0, 0}, shown{0, 0, 0, 0};
   SDL_RenderGetViewport(r_, &screen);
   screen.x = screen.y = 0;
   if (!SDL_IntersectRect(&dst, &screen, &shown)) return true;
-  // Tinted, a translucent picture is scaled by SDL, which tints it as it draws.
-  if (!t.opaque && !untinted(c)) {
-    drawCopy(t.tex, t, mode, &src, dst, px, uv, c);
-    return true;
-  }
+  // Tinted, a translucent picture is scaled by SDL, which tints it as it draws: pixman lays its own colours.
+  if (!t.opaque && (c.r != 255 || c.g != 255 || c.b != 255)) return bySdl();
   // A picture several times the screen (a background larger than it, a glow) is prepared only where it
   // lands on the screen.
   SDL_Rect kept{0, 0, dst.w, dst.h};
@@ -501,18 +447,14 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (!copy && changing && !t.opaque) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
     Prepared& held = entry(part, &t);
-    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.soft = soft(held.px, size_t(src.w));
+    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.kinds = tileKinds(held.px, src.w, src.h);
     if (!held.px.empty()) {
-      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, held.soft);
+      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, &held.kinds);
       record(t.tex, mode, px, uv, c);
       return true;
     }
   }
-  if (!copy) copy = prepare(t, key, changing);
-  if (!copy) {
-    drawCopy(t.tex, t, mode, &src, dst, px, uv, c);  // scaled by SDL
-    return true;
-  }
+  if (!copy && !(copy = prepare(t, key, changing))) return bySdl();
   const SDL_Rect at{dst.x + kept.x, dst.y + kept.y, kept.w, kept.h};
   if (copy->tex) {
     drawCopy(copy->tex, t, mode, nullptr, at, px, uv, c);
@@ -568,17 +510,13 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   const double sx = double(src.w) / key.dw, sy = double(src.h) / key.dh;
   const int x0 = std::max(0, int(kept.x * sx) - 2), x1 = std::min(src.w, int(std::ceil((kept.x + kept.w) * sx)) + 2);
   const int y0 = std::max(0, int(kept.y * sy) - 2), y1 = std::min(src.h, int(std::ceil((kept.y + kept.h) * sy)) + 2);
-  SDL_Rect sub{x0, y0, x1 - x0, y1 - y0};
-  std::vector<Uint32> from;
-  if (held != prepared_.end() && !held->second.px.empty()) {
-    from = held->second.px;
-    sub = SDL_Rect{0, 0, src.w, src.h};
-  } else {
-    from = pixelsOf(t, SDL_Rect{src.x + sub.x, src.y + sub.y, sub.w, sub.h});
-  }
-  if (from.empty()) return nullptr;
+  const bool all = held != prepared_.end() && !held->second.px.empty();
+  const SDL_Rect sub = all ? SDL_Rect{0, 0, src.w, src.h} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  std::vector<Uint32> read = all ? std::vector<Uint32>{} : pixelsOf(t, SDL_Rect{src.x + sub.x, src.y + sub.y, sub.w, sub.h});
+  Uint32* from = all ? held->second.px.data() : read.data();
+  if (!all && read.empty()) return nullptr;
   std::vector<Uint32> out(size_t(kept.w) * size_t(kept.h));
-  composite(from.data(), sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, PIXMAN_OP_SRC, 255);
+  composite(from, sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, LayOp::Source, 255, nullptr, spare_);
   // An opaque picture's copy is SDL's, without an alpha channel: copied plainly or, faded, blended with
   // one alpha for all its pixels. A translucent one's stays in memory, for pixman to lay over the screen.
   SDL_Texture* tex = nullptr;
@@ -594,39 +532,35 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   if (!tex) p.px = std::move(out);
   // Made at a size of the moment: it goes as the held pixels do, which the next sizes are made from.
   p.transient = changing;
-  if (changing && sub.w == src.w && sub.h == src.h) {
-    Prepared& held = entry(part, &t);
-    held.soft = soft(from, size_t(src.w));
-    held.px = std::move(from);
+  if (changing && !all && sub.w == src.w && sub.h == src.h) {
+    Prepared& whole = entry(part, &t);
+    whole.kinds = tileKinds(read, src.w, src.h);
+    whole.px = std::move(read);
   }
   return &p;
 }
 
 void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
-                        bool soft) {
+                        const std::vector<uint8_t>* kinds) {
   if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
-  const pixman_op_t op = mode == BlendMode::Add || mode == BlendMode::Screen ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+  const LayOp op = mode == BlendMode::Add || mode == BlendMode::Screen ? LayOp::Add : LayOp::Over;
   const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
-  const pixman_filter_t filter = soft ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
   SDL_RenderFlush(r_);
-  if (SDL_Texture* target = SDL_GetRenderTarget(r_)) {
-    // A kept picture (the backdrop, the layer) holds its pixels inside SDL: they are read, laid over and
-    // written back.
-    std::vector<Uint32> under(size_t(part.w) * size_t(part.h));
-    if (SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
-    composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, under.data(), part.w * 4, op, alpha, filter);
-    SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
-    return;
-  }
-  SDL_Surface* s = screen();
-  composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
-            s->pitch, op, alpha, filter);
+  // A kept picture (the backdrop, the layer) holds its pixels inside SDL: they are read, laid over and
+  // written back. The screen's are at hand.
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  std::vector<Uint32> under(target ? size_t(part.w) * size_t(part.h) : 0);
+  if (target && SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
+  const SDL_Surface* s = screen();
+  void* to = target ? static_cast<void*>(under.data()) : static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4;
+  composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, to, target ? part.w * 4 : s->pitch, op, alpha, kinds, spare_);
+  if (target) SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
 }
 
 void RenderContext::keep(const std::string& path) {
   auto it = cache_.find(path + "#" + std::to_string(display_.twinFactor()));
   if (it == cache_.end()) return;
-  it->second.lastUsedFrame = frames_;
+  it->second.lastFrame = frames_;
   if (it->second.texture) keep(*it->second.texture);
 }
 
@@ -689,7 +623,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
   int factor = display_.twinFactor();
   std::string key = path + "#" + std::to_string(factor);
   if (auto it = cache_.find(key); it != cache_.end()) {
-    it->second.lastUsedFrame = frames_;
+    it->second.lastFrame = frames_;
     return it->second.texture;
   }
 

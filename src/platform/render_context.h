@@ -20,6 +20,7 @@ struct Texture : std::enable_shared_from_this<Texture> {
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
   bool opaque = false;      // no pixel lets what lies below show through
   uint64_t id = 0;          // never reused within a run, unlike the SDL pointer
+  size_t bytes() const { return size_t(pixelWidth) * size_t(pixelHeight) * 4; }
   ~Texture();
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -110,16 +111,16 @@ class RenderContext {
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
   std::vector<Uint32> pixelsOf(const Texture& t, const SDL_Rect& src);
-  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman; a
-  // soft picture's by their nearest.
-  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha, bool soft = false);
+  // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman; with
+  // the kinds of their tiles, soft ones by their nearest.
+  void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
+           const std::vector<uint8_t>* kinds = nullptr);
   void drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from, const SDL_Rect& dst,
                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
   void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
-  void dropPrepared();
   bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from, bool copy);
   SDL_Surface* screen() const;
   // Content coordinates to screen pixels.
@@ -145,7 +146,7 @@ class RenderContext {
     int w = 0, h = 0;
     std::vector<Uint32> px;
     bool transient = false;
-    bool soft = false;  // held pixels that scale as well by the nearest
+    std::vector<uint8_t> kinds;  // of held pixels' tiles: empty, soft or neither
     uint64_t lastFrame = 0;
     std::weak_ptr<const Texture> source;  // it goes with its picture (a text replaced, a scene left)
     size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4; }
@@ -170,6 +171,7 @@ class RenderContext {
   bool software_ = false;
   bool screenHoldsCanvas_ = false, presentedInPart_ = false;
   std::vector<SDL_Rect> presentedRects_;
+  std::vector<Uint32> spare_;  // a picture scaled before it is added
   // The software renderer's canvas while the screen shows it dimmed.
   SDL_Surface *screen_ = nullptr, *canvasSurface_ = nullptr, *undimmed_ = nullptr;
   bool dimmed_ = false;
@@ -188,7 +190,7 @@ class RenderContext {
   BlendMode batchMode_ = BlendMode::Normal;
   struct Cached {
     TexturePtr texture;
-    uint64_t lastUsedFrame = 0;
+    uint64_t lastFrame = 0;
   };
   std::map<std::string, Cached> cache_;
   std::map<std::string, bool> missingLogged_;

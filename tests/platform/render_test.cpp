@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/image.h"
+#include "platform/pixman_lay.h"
 #include "platform/render_context.h"
 #include "platform/shapes.h"
 #include "support/host_fixture.h"
@@ -63,13 +64,17 @@ void writePicture(const fs::path& file, int w, int h, const std::function<SDL_Co
 // A 32 x 32 picture whose red grows to the right and green downwards, half transparent at the bottom;
 // a 128 x 128 soft glow, yellow, opaque in the middle and fading to nothing at its edge; an 800 x 550
 // picture of opaque noise, where a pixel out of place shows; a smooth 256 x 256 one, red across, green
-// down.
+// down; a 128 x 128 halo, nothing at its corners, soft around a disc whose edge is hard.
 void writePictures(const fs::path& dir) {
   writePicture(dir / "gradient.png", 32, 32,
                [](int x, int y) { return SDL_Color{Uint8(x * 8), Uint8(y * 8), 128, Uint8(y < 24 ? 255 : 128)}; });
   writePicture(dir / "glow.png", 128, 128, [](int x, int y) {
     double k = std::max(0.0, 1 - std::hypot(x - 63.5, y - 63.5) / 64);
     return SDL_Color{255, 230, Uint8(120 * k), Uint8(255 * k)};
+  });
+  writePicture(dir / "halo.png", 128, 128, [](int x, int y) {
+    const double r = std::hypot(x - 63.5, y - 63.5);
+    return SDL_Color{255, 230, 120, Uint8(r < 16 ? 192 : 180 * std::max(0.0, 1 - (r - 16) / 48))};
   });
   writePicture(dir / "smooth.png", 256, 256,
                [](int x, int y) { return SDL_Color{Uint8(x), Uint8(y), Uint8(255 - x), 255}; });
@@ -428,6 +433,33 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
     EXPECT_LE(double(differ), c.worstShare * double(drawn)) << c.label << ": " << differ << " of " << drawn;
     EXPECT_LE(worst, c.worst) << c.label;
   }
+}
+
+// A picture changing size is laid from its pixels held in memory in tiles: skipped where they are all
+// transparent, scaled by the nearest pixels where all it samples is soft and filtered about a hard edge.
+// It must look as SDL scales it, but for what its soft pixels' neighbours differ by.
+TEST_F(RenderTest, APictureChangingSizeLaidInTilesLooksAsSdlScalesIt) {
+  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
+  below->setPosition(100, 80);
+  engine().stage()->insert(below);
+  const auto plain = pixels(host->render());
+  auto halo = ImageObject::fromFile("halo.png", 100, 100);
+  halo->setPosition(100.25, 80.5);
+  engine().stage()->insert(halo);
+  std::vector<Uint32> got;
+  for (double scale : {1.1, 1.2, 1.3}) {
+    halo->setScale(scale);
+    got = pixels(host->render());
+  }
+  const auto expected = drawnBySdl(got, plain, *halo, SDL_BLENDMODE_BLEND, dir / "halo.png", 960, 640);
+  size_t drawn = 0;
+  int worst = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i] != plain[i]) ++drawn;
+    worst = std::max(worst, colourApart(expected[i], got[i]));
+  }
+  EXPECT_GT(drawn, 20000u);
+  EXPECT_LE(worst, kSoftStep) << "no more than neighbouring soft pixels differ";
 }
 
 // A glow that pulsed and came to rest is drawn from a copy at its size: the pixels it was scaled from
