@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include "platform/engine.h"
 #include "platform/render_context.h"
 #include "platform/shapes.h"
 
@@ -24,6 +25,7 @@ std::shared_ptr<ImageObject> ImageObject::fromFile(const std::string& path, doub
   img->height = height;
   auto slash = path.rfind('/');
   img->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (Engine* e = Engine::current(); e && e->renderContext()) e->renderContext()->readAhead(path);
   return img;
 }
 

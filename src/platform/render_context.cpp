@@ -1,6 +1,5 @@
 #include "platform/render_context.h"
 
-#include <SDL_image.h>
 #include <pixman.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/log.h"
+#include "platform/picture_decoder.h"
 
 namespace pf {
 Texture::~Texture() {
@@ -72,28 +72,6 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
   if (mask) pixman_image_unref(mask);
   pixman_image_unref(dst);
   pixman_image_unref(src);
-}
-std::string twinPath(const std::string& path, int factor) {
-  auto dot = path.rfind('.');
-  if (dot == std::string::npos) return path;
-  return path.substr(0, dot) + "@" + std::to_string(factor) + "x" + path.substr(dot);
-}
-
-// Blending a picture without a single translucent pixel costs the software renderer many times a plain
-// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
-bool isOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
-  bool opaque = true;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h && opaque; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return opaque;
 }
 }  // namespace
 
@@ -275,6 +253,7 @@ size_t RenderContext::heldBytes() const {
 void RenderContext::frameBegin(double) {
   ++frames_;
   sweep();
+  dropDecodedAfter(int(kUnusedFrames));
 }
 
 void RenderContext::sweep() {
@@ -644,6 +623,10 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   return made;
 }
 
+void RenderContext::readAhead(const std::string& path) {
+  if (!cache_.count(path + "#" + std::to_string(display_.twinFactor()))) decodeAhead(display_, path);
+}
+
 TexturePtr RenderContext::picture(const std::string& path) {
   int factor = display_.twinFactor();
   std::string key = path + "#" + std::to_string(factor);
@@ -652,14 +635,8 @@ TexturePtr RenderContext::picture(const std::string& path) {
     return it->second.texture;
   }
 
-  SDL_Surface* surf = nullptr;
-  int used = 1;
-  for (int f : {4, 2}) {
-    if (f > factor || surf) continue;
-    surf = IMG_Load(display_.resourcePath(twinPath(path, f)).c_str());
-    if (surf) used = f;
-  }
-  if (!surf) surf = IMG_Load(display_.resourcePath(path).c_str());
+  DecodedPicture decoded = decodePicture(display_, path);
+  SDL_Surface* surf = decoded.surface;
   if (!surf) {
     if (!missingLogged_[path]) {
       missingLogged_[path] = true;
@@ -668,7 +645,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
     cache_[key] = {nullptr, frames_};
     return nullptr;
   }
-  const bool opaque = isOpaque(surf);
+  const bool opaque = decoded.opaque;
   // Faded, an opaque picture without an alpha channel is blended with one alpha for all its pixels.
   if (software_ && opaque && surf->format->Amask) {
     SDL_Surface* plain = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGB888, 0);
@@ -677,7 +654,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
   }
   auto t = fromSurface(surf);
   if (t) {
-    t->variantScale = used;
+    t->variantScale = decoded.variantScale;
     t->opaque = opaque;
   }
   SDL_FreeSurface(surf);
