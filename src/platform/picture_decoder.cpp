@@ -19,20 +19,17 @@ std::string twinPath(const std::string& path, int factor) {
 }
 
 // Blending a picture without a single translucent pixel costs the software renderer many times a plain
-// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
-bool isOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
-  bool opaque = true;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h && opaque; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
+// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load. Pictures
+// with alpha load with four bytes a pixel; one held otherwise is taken as translucent.
+bool isOpaque(const SDL_Surface* s) {
+  const Uint32 a = s->format->Amask;
+  if (!a) return true;
+  if (s->format->BytesPerPixel != 4) return false;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    if (!std::all_of(row, row + s->w, [a](Uint32 p) { return (p & a) == a; })) return false;
   }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return opaque;
+  return true;
 }
 
 // Files are named before the thread starts: it touches nothing but them.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/allocator.h"
 #include "platform/font_cache.h"
 #include "platform/frame_loop.h"
 #include "platform/log.h"
@@ -60,6 +61,7 @@ bool rasterisedInSoftware(SDL_Renderer* r) {
 
 WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windowWidth, int windowHeight)
     : setup_(s) {
+  returnFreedPixels();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log(std::string("Cannot start video: ") + SDL_GetError());
     return;
