@@ -32,13 +32,27 @@ bool isOpaque(const SDL_Surface* s) {
   return true;
 }
 
+// The layout the texture takes as it is: SDL makes the software renderer's texture of a picture
+// without alpha RGB888, converting it as it copies, and a format with alpha is one every renderer has.
+SDL_Surface* inTextureLayout(SDL_Surface* s, bool opaque, bool software) {
+  Uint32 to = SDL_PIXELFORMAT_UNKNOWN;
+  if (software && opaque) to = SDL_PIXELFORMAT_RGB888;
+  else if (!software && !s->format->Amask) to = SDL_PIXELFORMAT_ARGB8888;
+  if (to == SDL_PIXELFORMAT_UNKNOWN || s->format->format == to || SDL_HasColorKey(s)) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, to, 0);
+  if (!converted) return s;
+  SDL_FreeSurface(s);
+  return converted;
+}
+
 // Files are named before the thread starts: it touches nothing but them.
-DecodedPicture decode(const std::vector<std::pair<std::string, int>>& files) {
+DecodedPicture decode(const std::vector<std::pair<std::string, int>>& files, bool software) {
   DecodedPicture d;
   for (const auto& [file, factor] : files) {
     if ((d.surface = IMG_Load(file.c_str()))) {
       d.variantScale = factor;
       d.opaque = isOpaque(d.surface);
+      d.surface = inTextureLayout(d.surface, d.opaque, software);
       break;
     }
   }
@@ -70,19 +84,24 @@ constexpr size_t kMostAhead = 32;
 
 }  // namespace
 
-void decodeAhead(const Display& d, const std::string& path) {
+void decodeAhead(const Display& d, const std::string& path, bool software) {
+  // The image library marks the formats it has started on each load; started here first, on this
+  // thread, loads elsewhere only ever write the marks already there.
+  static const int started = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  (void)started;
   auto files = filesOf(d, path);
   auto& pending = ahead();
   if (pending.size() >= kMostAhead || pending.count(files.front().first)) return;
   std::string key = files.front().first;
-  pending[key].picture = std::async(std::launch::async, [files = std::move(files)] { return decode(files); });
+  pending[key].picture =
+      std::async(std::launch::async, [files = std::move(files), software] { return decode(files, software); });
 }
 
-DecodedPicture decodePicture(const Display& d, const std::string& path) {
+DecodedPicture decodePicture(const Display& d, const std::string& path, bool software) {
   auto files = filesOf(d, path);
   auto& pending = ahead();
   auto it = pending.find(files.front().first);
-  if (it == pending.end()) return decode(files);
+  if (it == pending.end()) return decode(files, software);
   DecodedPicture p = it->second.picture.get();
   pending.erase(it);
   return p;
@@ -95,6 +114,30 @@ void finishDecoding() {
 void dropDecodedAfter(int calls) {
   auto& pending = ahead();
   for (auto it = pending.begin(); it != pending.end();) it = ++it->second.calls > calls ? pending.erase(it) : std::next(it);
+}
+
+namespace {
+// Only the main thread touches this.
+std::map<std::string, std::vector<std::weak_ptr<const void>>>& wanted() {
+  static std::map<std::string, std::vector<std::weak_ptr<const void>>> by;
+  return by;
+}
+}  // namespace
+
+void wantPicture(const std::string& path, std::weak_ptr<const void> by) {
+  auto& owners = wanted()[path];
+  std::erase_if(owners, [](const auto& o) { return o.expired(); });
+  owners.push_back(std::move(by));
+}
+
+bool pictureWanted(const std::string& path) {
+  auto& all = wanted();
+  auto it = all.find(path);
+  if (it == all.end()) return false;
+  std::erase_if(it->second, [](const auto& o) { return o.expired(); });
+  if (!it->second.empty()) return true;
+  all.erase(it);
+  return false;
 }
 
 }  // namespace pf

@@ -73,6 +73,8 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
   pixman_image_unref(dst);
   pixman_image_unref(src);
 }
+// The picture a cache key is made of: its path and the twin factor after a '#'.
+std::string pathOf(const std::string& key) { return key.substr(0, key.rfind('#')); }
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d) : r_(r), display_(d) {
@@ -281,7 +283,7 @@ void RenderContext::sweep() {
         copy = it;
     auto pic = cache_.end();
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
-      if (it->second.texture && it->second.lastUsedFrame + 1 < frames_ &&
+      if (it->second.texture && it->second.lastUsedFrame + 1 < frames_ && !pictureWanted(pathOf(it->first)) &&
           (pic == cache_.end() || it->second.lastUsedFrame < pic->second.lastUsedFrame))
         pic = it;
     if (copy == prepared_.end() && pic == cache_.end()) break;
@@ -624,7 +626,7 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
 }
 
 void RenderContext::readAhead(const std::string& path) {
-  if (!cache_.count(path + "#" + std::to_string(display_.twinFactor()))) decodeAhead(display_, path);
+  if (!cache_.count(path + "#" + std::to_string(display_.twinFactor()))) decodeAhead(display_, path, software_);
 }
 
 TexturePtr RenderContext::picture(const std::string& path) {
@@ -635,7 +637,7 @@ TexturePtr RenderContext::picture(const std::string& path) {
     return it->second.texture;
   }
 
-  DecodedPicture decoded = decodePicture(display_, path);
+  DecodedPicture decoded = decodePicture(display_, path, software_);
   SDL_Surface* surf = decoded.surface;
   if (!surf) {
     if (!missingLogged_[path]) {
@@ -645,17 +647,10 @@ TexturePtr RenderContext::picture(const std::string& path) {
     cache_[key] = {nullptr, frames_};
     return nullptr;
   }
-  const bool opaque = decoded.opaque;
-  // Faded, an opaque picture without an alpha channel is blended with one alpha for all its pixels.
-  if (software_ && opaque && surf->format->Amask) {
-    SDL_Surface* plain = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGB888, 0);
-    if (plain) std::swap(plain, surf);
-    SDL_FreeSurface(plain);
-  }
   auto t = fromSurface(surf);
   if (t) {
     t->variantScale = decoded.variantScale;
-    t->opaque = opaque;
+    t->opaque = decoded.opaque;
   }
   SDL_FreeSurface(surf);
   cache_[key] = {t, frames_};

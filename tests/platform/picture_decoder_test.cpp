@@ -29,38 +29,48 @@ struct PictureDecoderTest : ::testing::Test {
   }
 };
 
-TEST_F(PictureDecoderTest, ReadAheadIsTakenWithItsTwinAndOpacityOnce) {
-  pf::decodeAhead(d, "gfx/bar.png");
-  pf::decodeAhead(d, "gfx/dot.png");
-  removeFiles();
+// Read ahead, a picture comes in the layout its texture takes as it is: opaque without alpha for the
+// software renderer, as loaded (with alpha) for the others.
+TEST_F(PictureDecoderTest, ReadAheadIsTakenWithItsTwinOpacityAndLayoutOnce) {
   struct Case {
     const char* path;
+    bool software;
     int w, variant;
     bool opaque;
+    Uint32 format;
   };
-  for (const Case& c : {Case{"gfx/bar.png", 120, 2, true}, Case{"gfx/dot.png", 8, 1, false}}) {
-    SCOPED_TRACE(c.path);
-    pf::DecodedPicture p = pf::decodePicture(d, c.path);
+  const Uint32 loaded = SDL_PIXELFORMAT_ABGR8888;  // how the image library reads a picture with alpha
+  for (const Case& c : {Case{"gfx/bar.png", true, 120, 2, true, SDL_PIXELFORMAT_RGB888},
+                        Case{"gfx/dot.png", true, 8, 1, false, loaded}, Case{"gfx/bar.png", false, 120, 2, true, loaded},
+                        Case{"gfx/dot.png", false, 8, 1, false, loaded}}) {
+    SCOPED_TRACE(std::string(c.path) + (c.software ? " software" : " gpu"));
+    pf::decodeAhead(d, c.path, c.software);
+    pf::finishDecoding();
+    auto keep = res / "kept";
+    std::filesystem::rename(res / "gfx", keep);
+    pf::DecodedPicture p = pf::decodePicture(d, c.path, c.software);
     ASSERT_NE(p.surface, nullptr);
     EXPECT_EQ(p.surface->w, c.w);
     EXPECT_EQ(p.variantScale, c.variant);
     EXPECT_EQ(p.opaque, c.opaque);
+    EXPECT_EQ(SDL_GetPixelFormatName(p.surface->format->format), std::string(SDL_GetPixelFormatName(c.format)));
     SDL_FreeSurface(p.surface);
-    EXPECT_EQ(pf::decodePicture(d, c.path).surface, nullptr) << "taken once, then read from the file";
+    EXPECT_EQ(pf::decodePicture(d, c.path, c.software).surface, nullptr) << "taken once, then read from the file";
+    std::filesystem::rename(keep, res / "gfx");
   }
 }
 
 TEST_F(PictureDecoderTest, ReadAheadUntakenGoesAfterItsFrames) {
-  pf::decodeAhead(d, "gfx/bar.png");
-  pf::decodeAhead(d, "gfx/dot.png");
+  pf::decodeAhead(d, "gfx/bar.png", true);
+  pf::decodeAhead(d, "gfx/dot.png", true);
   removeFiles();
   pf::dropDecodedAfter(2);
   pf::dropDecodedAfter(2);
-  pf::DecodedPicture kept = pf::decodePicture(d, "gfx/bar.png");
+  pf::DecodedPicture kept = pf::decodePicture(d, "gfx/bar.png", true);
   EXPECT_NE(kept.surface, nullptr) << "two calls: still held";
   SDL_FreeSurface(kept.surface);
   pf::dropDecodedAfter(2);
-  EXPECT_EQ(pf::decodePicture(d, "gfx/dot.png").surface, nullptr) << "a third: let go";
+  EXPECT_EQ(pf::decodePicture(d, "gfx/dot.png", true).surface, nullptr) << "a third: let go";
 }
 
 // A picture object made for the screen starts its read: its first draw shows it though the file went.
