@@ -50,7 +50,6 @@ std::shared_ptr<ImageObject> ImageObject::fromSheet(const ImageSheetPtr& sheet, 
   img->width = f->fullWidth();
   img->height = f->fullHeight();
   img->name = "frame" + std::to_string(frameNumber);
-  readAhead(img->path_);
   return img;
 }
 

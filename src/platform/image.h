@@ -24,7 +24,9 @@ struct SheetOptions {
 };
 
 // Starts reading a picture the screen is about to draw, off the frame (nothing while no frame loop
-// draws, nor for one loaded).
+// draws, nor for one loaded). A sheet's frames are made with their screen, often long before they
+// show, and a sheet is large: held read, it would add to the screen's peak; the piece that shows them
+// reads it ahead when it knows (a burst as it starts) or wants it kept (ImageSheet::wantFor).
 void readAhead(const std::string& path);
 
 // One atlas picture with its frames; frames are numbered from 1.

@@ -1,6 +1,7 @@
 #include "platform/picture_decoder.h"
 
 #include <SDL_image.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <future>
@@ -82,19 +83,40 @@ std::map<std::string, Ahead>& ahead() {
 // More than this waiting untaken and the rest is read as it is drawn.
 constexpr size_t kMostAhead = 32;
 
+// On a thread of SDL's own, which lets go of what SDL keeps for each thread (its last error, as of a
+// twin that is not there) when it ends.
+struct Job {
+  std::vector<std::pair<std::string, int>> files;
+  bool software;
+  std::promise<DecodedPicture> done;
+};
+int runJob(void* data) {
+  auto* job = static_cast<Job*>(data);
+  job->done.set_value(decode(job->files, job->software));
+  delete job;
+  return 0;
+}
+std::future<DecodedPicture> readOnThread(std::vector<std::pair<std::string, int>> files, bool software) {
+  auto* job = new Job{std::move(files), software, {}};
+  std::future<DecodedPicture> result = job->done.get_future();
+  if (SDL_Thread* t = SDL_CreateThread(runJob, "picture", job)) SDL_DetachThread(t);
+  else runJob(job);
+  return result;
+}
+
 }  // namespace
 
 void decodeAhead(const Display& d, const std::string& path, bool software) {
   // The image library marks the formats it has started on each load; started here first, on this
   // thread, loads elsewhere only ever write the marks already there.
-  static const int started = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // A copy of the process (fork) holds none of the threads: the reads under way finish before.
+  static const int started = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), pthread_atfork(finishDecoding, nullptr, nullptr));
   (void)started;
   auto files = filesOf(d, path);
   auto& pending = ahead();
   if (pending.size() >= kMostAhead || pending.count(files.front().first)) return;
   std::string key = files.front().first;
-  pending[key].picture =
-      std::async(std::launch::async, [files = std::move(files), software] { return decode(files, software); });
+  pending[key].picture = readOnThread(std::move(files), software);
 }
 
 DecodedPicture decodePicture(const Display& d, const std::string& path, bool software) {
