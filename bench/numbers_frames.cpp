@@ -3,7 +3,8 @@
 // every apple falling at once (nine value tweens, the count numerals growing and fading). Median and
 // 99th percentile of the update step and of the whole frame, by the wall clock and in the thread's
 // CPU time, over the first second of the count and the second of the fall, for ten rounds, each
-// reached by playing number nine as a child does.
+// reached by playing number nine as a child does; and over every frame of those rounds, drawn as the
+// window draws them, so that each screen's first draw counts.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -39,15 +40,6 @@ std::shared_ptr<T> findLive(const pf::ObjectPtr& root, const std::function<bool(
   return nullptr;
 }
 
-// Runs frames until the condition holds (at most a minute of the game's time).
-bool runUntil(benchapp::App& app, const std::function<bool()>& condition) {
-  for (int i = 0; i < 3600; ++i) {
-    if (condition()) return true;
-    app.host->frames(1);
-  }
-  return condition();
-}
-
 // Frames measured one by one: the update step and the whole frame by the wall clock, and the whole
 // frame in the thread's own CPU time, which a busy machine does not inflate.
 struct Samples {
@@ -58,18 +50,25 @@ struct Samples {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
   }
-  void measure(benchapp::App& app, int frames) {
+  // One frame as the window runs it: the update, then the draw if anything changed.
+  void measureOne(benchapp::App& app) {
     using Clock = std::chrono::steady_clock;
+    double c0 = cpuMs();
+    auto t0 = Clock::now();
+    app.host->frames(1);
+    auto t1 = Clock::now();
+    app.host->drawIfChanged();
+    auto t2 = Clock::now();
+    cpu.push_back(cpuMs() - c0);
+    update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+  }
+  void measure(benchapp::App& app, int frames, Samples& all) {
     for (int i = 0; i < frames; ++i) {
-      double c0 = cpuMs();
-      auto t0 = Clock::now();
-      app.host->frames(1);
-      auto t1 = Clock::now();
-      app.host->drawIfChanged();  // what the window does after a frame
-      auto t2 = Clock::now();
-      cpu.push_back(cpuMs() - c0);
-      update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      frame.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+      measureOne(app);
+      all.update.push_back(update.back());
+      all.frame.push_back(frame.back());
+      all.cpu.push_back(cpu.back());
     }
   }
   void report(const char* label) const {
@@ -83,14 +82,24 @@ struct Samples {
   }
 };
 
+// Runs and draws frames until the condition holds (at most a minute of the game's time), each measured
+// into `all`: a screen's first draw falls wherever the app would draw it.
+bool runUntil(benchapp::App& app, Samples& all, const std::function<bool()>& condition) {
+  for (int i = 0; i < 3600; ++i) {
+    if (condition()) return true;
+    all.measureOne(app);
+  }
+  return condition();
+}
+
 // Plays number 9: measures the first second of its count, then goes on to its tree and lifts a finger
 // over every apple in one moment, and measures the fall.
-bool playNine(benchapp::App& app, Samples& counting, Samples& falling) {
+bool playNine(benchapp::App& app, Samples& counting, Samples& falling, Samples& all) {
   auto stage = app.host->engine().stage();
   shell::app().progress(shell::GameKey::numbers).lvl = 9;
   app.enter(views::SceneNumbers::kName);
   std::shared_ptr<pieces::Number> number;
-  if (!runUntil(app, [&] {
+  if (!runUntil(app, all, [&] {
         number = findLive<pieces::Number>(stage, [](const pieces::Number& n) {
           return n.stage() == pieces::Number::Stage::Waiting;
         });
@@ -98,9 +107,9 @@ bool playNine(benchapp::App& app, Samples& counting, Samples& falling) {
       }))
     return false;
   app.host->tap(20, 20, 20);
-  counting.measure(app, kMeasuredFrames);
+  counting.measure(app, kMeasuredFrames, all);
   std::shared_ptr<pieces::MatchingTile> tile;
-  if (!runUntil(app, [&] {
+  if (!runUntil(app, all, [&] {
         tile = findLive<pieces::MatchingTile>(stage, [](const pieces::MatchingTile& t) {
           return t.alpha >= 1 && t.leftHalf()->hasTouchListener() &&
                  pf::transitions().countFor(t.leftHalf().get()) == 0;
@@ -111,7 +120,7 @@ bool playNine(benchapp::App& app, Samples& counting, Samples& falling) {
   pf::Point l = tile->leftHalf()->localToContent({0, 0}), r = tile->rightHalf()->localToContent({0, 0});
   app.host->drag(l.x, l.y, r.x - 125 * tile->scale(), r.y, 300);
   std::shared_ptr<pieces::Tree> tree;
-  if (!runUntil(app, [&] {
+  if (!runUntil(app, all, [&] {
         tree = findLive<pieces::Tree>(stage, [](const pieces::Tree& t) {
           return t.alpha >= 1 && t.apples().front().picture->hasTouchListener();
         });
@@ -126,7 +135,7 @@ bool playNine(benchapp::App& app, Samples& counting, Samples& falling) {
     ++finger;
   }
   if (tree->count() != 9) return false;
-  falling.measure(app, kMeasuredFrames);
+  falling.measure(app, kMeasuredFrames, all);
   return true;
 }
 
@@ -135,9 +144,9 @@ bool playNine(benchapp::App& app, Samples& counting, Samples& falling) {
 int main() {
   benchapp::App app;
   app.until(shell::SceneMainMenu::kName);
-  Samples counting, falling;
+  Samples counting, falling, all;
   for (int round = 0; round < kRounds; ++round) {
-    if (!playNine(app, counting, falling)) {
+    if (!playNine(app, counting, falling, all)) {
       std::printf("number nine could not be played through\n");
       return 1;
     }
@@ -145,5 +154,6 @@ int main() {
   }
   counting.report("numbers presentation counting");
   falling.report("numbers tree, nine apples falling");
+  all.report("numbers game, every frame of playing nine, first draws included");
   return 0;
 }

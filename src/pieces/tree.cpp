@@ -47,6 +47,8 @@ std::shared_ptr<Tree> Tree::create(const NumberSheetPair& numberSheets, int n, s
   auto t = std::shared_ptr<Tree>(new Tree());
   t->name = "tree";
   t->numerals_ = numberSheets;
+  // The count's numerals first show as the apples fall: their sheet stays loaded meanwhile.
+  if (numberSheets.img) numberSheets.img->wantFor(t);
   t->n_ = n;
   t->onDone_ = std::move(onDone);
   const double w = pf::display().contentWidth(), h = pf::display().contentHeight();

@@ -49,6 +49,10 @@ class Engine {
   void addService(Service* s);
   void removeService(Service* s);
 
+  // What draws the tree, while a frame loop does: pictures made for the screen are read ahead through it.
+  void setRenderContext(RenderContext* rc) { rc_ = rc; }
+  RenderContext* renderContext() const { return rc_; }
+
   double now() const { return now_; }
   uint64_t frameNumber() const { return frames_; }
 
@@ -83,6 +87,7 @@ class Engine {
   ListenerList<FrameListener> frameListeners_{"frame listener"};
   std::vector<Service*> services_;
   Services* servicesSet_ = nullptr;
+  RenderContext* rc_ = nullptr;
   double now_ = 0;
   uint64_t frames_ = 0;
   Engine* previous_ = nullptr;

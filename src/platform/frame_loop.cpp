@@ -18,7 +18,11 @@ double frameTime(uint64_t n) { return double(n) * 1000.0 / 60.0; }
 }  // namespace
 
 FrameLoop::FrameLoop(Engine& engine, RenderContext* rc, std::function<void()> present, bool skipStalls)
-    : engine_(engine), rc_(rc), present_(std::move(present)), skipStalls_(skipStalls) {}
+    : engine_(engine), rc_(rc), present_(std::move(present)), skipStalls_(skipStalls) {
+  engine_.setRenderContext(rc_);
+}
+
+FrameLoop::~FrameLoop() { engine_.setRenderContext(nullptr); }
 
 uint64_t FrameLoop::slotAtOrAfter(double ms) const {
   if (!(ms < 1e15)) return std::numeric_limits<uint64_t>::max();

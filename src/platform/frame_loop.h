@@ -18,6 +18,7 @@ class FrameLoop {
  public:
   // skipStalls: for a real clock, which may stall; a virtual one runs every frame with work.
   FrameLoop(Engine& engine, RenderContext* rc, std::function<void()> present, bool skipStalls);
+  ~FrameLoop();
 
   // Runs the frames due by nowMs that have work, and always the last one due, so that the engine's
   // clock stands where it would had every frame run. With skipStalls, frames with work more than a

@@ -1,9 +1,15 @@
 #include "platform/image.h"
 
+#include "platform/engine.h"
+#include "platform/picture_decoder.h"
 #include "platform/render_context.h"
 #include "platform/shapes.h"
 
 namespace pf {
+
+void readAhead(const std::string& path) {
+  if (Engine* e = Engine::current(); e && e->renderContext()) e->renderContext()->readAhead(path);
+}
 
 std::shared_ptr<ImageSheet> ImageSheet::create(const std::string& picturePath, SheetOptions options) {
   auto s = std::shared_ptr<ImageSheet>(new ImageSheet());
@@ -17,6 +23,11 @@ const SheetFrame* ImageSheet::frame(int number) const {
   return &options_.frames[static_cast<size_t>(number - 1)];
 }
 
+void ImageSheet::wantFor(std::weak_ptr<const void> by) const {
+  wantPicture(path_, std::move(by));
+  readAhead(path_);
+}
+
 std::shared_ptr<ImageObject> ImageObject::fromFile(const std::string& path, double width, double height) {
   auto img = std::shared_ptr<ImageObject>(new ImageObject());
   img->path_ = path;
@@ -24,6 +35,7 @@ std::shared_ptr<ImageObject> ImageObject::fromFile(const std::string& path, doub
   img->height = height;
   auto slash = path.rfind('/');
   img->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  readAhead(path);
   return img;
 }
 

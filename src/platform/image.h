@@ -23,6 +23,12 @@ struct SheetOptions {
   int sheetContentWidth = 0, sheetContentHeight = 0;
 };
 
+// Starts reading a picture the screen is about to draw, off the frame (nothing while no frame loop
+// draws, nor for one loaded). A sheet's frames are made with their screen, often long before they
+// show, and a sheet is large: held read, it would add to the screen's peak; the piece that shows them
+// reads it ahead when it knows (a burst as it starts) or wants it kept (ImageSheet::wantFor).
+void readAhead(const std::string& path);
+
 // One atlas picture with its frames; frames are numbered from 1.
 class ImageSheet {
  public:
@@ -31,6 +37,9 @@ class ImageSheet {
   const SheetOptions& options() const { return options_; }
   int frameCount() const { return static_cast<int>(options_.frames.size()); }
   const SheetFrame* frame(int number) const;
+  // For a piece that shows the sheet's frames later than it is made: its picture is read now and kept
+  // loaded while `by` lives.
+  void wantFor(std::weak_ptr<const void> by) const;
 
  private:
   std::string path_;

@@ -1,6 +1,5 @@
 #include "platform/render_context.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/log.h"
 #include "platform/pixman_lay.h"
+#include "platform/picture_decoder.h"
 
 namespace pf {
 Texture::~Texture() {
@@ -45,28 +45,8 @@ bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
                            to->pixels, to->pitch) == 0;
 }
 
-std::string twinPath(const std::string& path, int factor) {
-  auto dot = path.rfind('.');
-  if (dot == std::string::npos) return path;
-  return path.substr(0, dot) + "@" + std::to_string(factor) + "x" + path.substr(dot);
-}
-
-// Blending a picture without a single translucent pixel costs the software renderer many times a plain
-// copy (a full-screen wallpaper is most of a frame), so such pictures are found once, at load.
-bool isOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return false;
-  bool opaque = true;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h && opaque; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    opaque = std::all_of(row, row + argb->w, [](Uint32 p) { return (p >> 24) == 0xff; });
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return opaque;
-}
+// The picture a cache key is made of: its path and the twin factor after a '#'.
+std::string pathOf(const std::string& key) { return key.substr(0, key.rfind('#')); }
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d, SDL_Surface* screen)
@@ -276,6 +256,7 @@ size_t RenderContext::heldBytes() const {
 void RenderContext::frameBegin(double) {
   ++frames_;
   sweep();
+  dropDecodedAfter(int(kUnusedFrames));
 }
 
 void RenderContext::sweep() {
@@ -299,7 +280,7 @@ void RenderContext::sweep() {
   };
   for (size_t bytes = heldBytes(); bytes > budget;) {
     auto copy = oldest(prepared_, [&](auto& k, auto& p) { return p.lastFrame + (k.dw == 0 ? kHeldFrames : 1) < frames_; });
-    auto pic = oldest(cache_, [&](auto&, auto& c) { return c.texture && c.lastFrame + 1 < frames_; });
+    auto pic = oldest(cache_, [&](auto& k, auto& c) { return c.texture && c.lastFrame + 1 < frames_ && !pictureWanted(pathOf(k)); });
     if (copy == prepared_.end() && pic == cache_.end()) break;
     if (pic != cache_.end() && (copy == prepared_.end() || pic->second.lastFrame <= copy->second.lastFrame)) {
       bytes -= pic->second.texture->bytes();
@@ -619,6 +600,10 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
   return made;
 }
 
+void RenderContext::readAhead(const std::string& path) {
+  if (!cache_.count(path + "#" + std::to_string(display_.twinFactor()))) decodeAhead(display_, path, software_);
+}
+
 TexturePtr RenderContext::picture(const std::string& path) {
   int factor = display_.twinFactor();
   std::string key = path + "#" + std::to_string(factor);
@@ -627,14 +612,8 @@ TexturePtr RenderContext::picture(const std::string& path) {
     return it->second.texture;
   }
 
-  SDL_Surface* surf = nullptr;
-  int used = 1;
-  for (int f : {4, 2}) {
-    if (f > factor || surf) continue;
-    surf = IMG_Load(display_.resourcePath(twinPath(path, f)).c_str());
-    if (surf) used = f;
-  }
-  if (!surf) surf = IMG_Load(display_.resourcePath(path).c_str());
+  DecodedPicture decoded = decodePicture(display_, path, software_);
+  SDL_Surface* surf = decoded.surface;
   if (!surf) {
     if (!missingLogged_[path]) {
       missingLogged_[path] = true;
@@ -643,17 +622,10 @@ TexturePtr RenderContext::picture(const std::string& path) {
     cache_[key] = {nullptr, frames_};
     return nullptr;
   }
-  const bool opaque = isOpaque(surf);
-  // Faded, an opaque picture without an alpha channel is blended with one alpha for all its pixels.
-  if (software_ && opaque && surf->format->Amask) {
-    SDL_Surface* plain = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGB888, 0);
-    if (plain) std::swap(plain, surf);
-    SDL_FreeSurface(plain);
-  }
   auto t = fromSurface(surf);
   if (t) {
-    t->variantScale = used;
-    t->opaque = opaque;
+    t->variantScale = decoded.variantScale;
+    t->opaque = decoded.opaque;
   }
   SDL_FreeSurface(surf);
   cache_[key] = {t, frames_};

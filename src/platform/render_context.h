@@ -47,6 +47,8 @@ class RenderContext {
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
   // One left out of kUnusedFrames drawn frames in a row (3 s of a moving screen) goes with its copies.
   TexturePtr picture(const std::string& path);
+  // Starts reading a picture about to be drawn that is not loaded, off the frame.
+  void readAhead(const std::string& path);
   static constexpr uint64_t kUnusedFrames = 180;
   // A frame shows these without drawing them: they and their prepared copies stay as if drawn.
   void keep(const std::string& path);

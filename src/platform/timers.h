@@ -43,7 +43,7 @@ class Timers {
     int remaining;  // <= 0: forever
     std::function<void()> fn;
     const DisplayObject* owner = nullptr;
-    std::weak_ptr<DisplayObject> ownerRef;
+    std::weak_ptr<DisplayObject> ownerRef{};
     ScopeId scope = kAppScope;
   };
   void erase(std::map<TimerHandle, Timer>::iterator it);

@@ -44,6 +44,7 @@ pf::Point Sparkles::randomSpot() const {
 
 void Sparkles::animate() {
   if (removed()) return;
+  if (!stars_.empty() && stars_.front()->frames()) stars_.front()->frames()->readAhead();
   for (size_t i = 0; i < stars_.size(); ++i) {
     auto& star = stars_[i];
     // A burst in flight is caught where it is: that becomes the end of the new one.

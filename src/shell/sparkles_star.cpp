@@ -41,6 +41,11 @@ std::shared_ptr<const StarFrames> StarFrames::get() {
   return loaded;
 }
 
+void StarFrames::readAhead() const {
+  for (const auto& fade : byFade_)
+    if (!fade.empty()) pf::readAhead(pictures_[size_t(fade.front().second)]->path());
+}
+
 int StarFrames::frameFor(double rotation, double alpha) const {
   const int top = fades();
   const long fade = std::lround(std::clamp(alpha, 0.0, 1.0) * top);

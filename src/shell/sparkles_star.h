@@ -32,6 +32,8 @@ class StarFrames {
   double width() const { return upright_->width; }
   double height() const { return upright_->height; }
   int fades() const { return kFades; }
+  // A burst shows one sheet after another as it fades: all start being read as it starts.
+  void readAhead() const;
 
  private:
   std::vector<std::vector<std::pair<int, int>>> byFade_;     // [fade step]: (turn, frame), by turn

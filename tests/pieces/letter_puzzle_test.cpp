@@ -244,7 +244,7 @@ TEST_F(LetterPuzzleTest, GivenAnAreaOnlyTheSpotsThatLeaveItOrLieOverWhatItHoldsM
       const bool fitted = before.yMin >= banner.yMin && !shell::boxesOverlap(before, home);
       EXPECT_GE(b.yMin, banner.yMin - 1e-9);
       EXPECT_FALSE(shell::boxesOverlap(b, home));
-      if (fitted) EXPECT_TRUE(within[k].x == free[k].x && within[k].y == free[k].y) << "piece " << k << " moved";
+      if (fitted) { EXPECT_TRUE(within[k].x == free[k].x && within[k].y == free[k].y) << "piece " << k << " moved"; }
     }
   }
 }

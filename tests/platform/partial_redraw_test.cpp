@@ -163,7 +163,7 @@ TEST_F(PartialRedrawTest, EveryChangeShowsAsAWholeRedrawWould) {
     s.change(*scene);
     host->frames(1);
     EXPECT_EQ(host->lastPlan().full, !s.inPart);
-    if (s.inPart) EXPECT_FALSE(host->lastPlan().rects.empty());
+    if (s.inPart) { EXPECT_FALSE(host->lastPlan().rects.empty()); }
     EXPECT_EQ(differsFromWhole(), "");
   }
 }

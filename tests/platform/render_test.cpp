@@ -418,7 +418,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
       c.step(*moving, k);
       got = pixels(host->render());
     }
-    if (c.scaledAsDrawn) EXPECT_GT(host->renderContext()->preparedBytes(), before) << c.label << ": scaled from its pixels";
+    if (c.scaledAsDrawn) { EXPECT_GT(host->renderContext()->preparedBytes(), before) << c.label << ": scaled from its pixels"; }
     if (c.bare != SDL_BLENDMODE_INVALID) expected = drawnBySdl(got, plain, *moving, c.bare, dir / c.file, 960, 640);
     moving->removeSelf();
     size_t drawn = 0, differ = 0;

@@ -67,30 +67,46 @@ TEST_F(TextureCacheTest, PicturesNotDrawnForAWhileAreReadAgain) {
 }
 
 // Past the budget, what is not on the screen goes, the least recently drawn first, and is read again
-// when it shows; what was drawn since stays.
+// when it shows; what was drawn since stays, and so does a picture a live piece wants (a sheet whose
+// frames it shows later), even past the budget, until the piece goes.
 TEST_F(TextureCacheTest, PastTheBudgetTheLeastRecentlyDrawnGo) {
-  std::vector<std::shared_ptr<pf::ImageObject>> shown;
-  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
-    writeSquare(res / name, 255, 0, 0);
-    shown.push_back(pf::ImageObject::fromFile(name, 16, 16));
-    shown.back()->setPosition(50, 50);
-    engine().stage()->insert(shown.back());
+  for (bool wanted : {false, true}) {
+    SCOPED_TRACE(wanted);
+    std::vector<std::shared_ptr<pf::ImageObject>> shown;
+    std::vector<std::string> names;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+      names.push_back((wanted ? "w" : "") + std::string(name));
+      writeSquare(res / names.back(), 255, 0, 0);
+      shown.push_back(pf::ImageObject::fromFile(names.back(), 16, 16));
+      shown.back()->setPosition(50, 50);
+      engine().stage()->insert(shown.back());
+    }
+    auto piece = std::make_shared<int>();
+    if (wanted) pf::ImageSheet::create(names[0], {})->wantFor(piece);
+    // Each shown for longer than a picture counts as on the screen after it was last drawn.
+    auto only = [&](size_t k) {
+      for (size_t i = 0; i < shown.size(); ++i) shown[i]->isVisible = i == k;
+      for (int f = 0; f < 40; ++f) drawn();
+      return drawn();
+    };
+    only(0);
+    pf::RenderContext& rc = *host->renderContext();
+    rc.budget = 3 * rc.heldBytes();  // three of the four pictures with their copies
+    for (size_t k : {1, 2, 3}) only(k);
+    only(3);
+    if (!wanted) { EXPECT_LE(rc.heldBytes(), rc.budget); }
+    for (const auto& name : names) writeSquare(res / name, 0, 0, 255);
+    EXPECT_EQ(only(0), wanted ? 0x00ff0000u : 0x000000ffu) << "the least recently drawn went unless wanted";
+    EXPECT_EQ(only(3), 0x00ff0000u) << "the last drawn stayed";
+    piece.reset();
+    rc.budget = 0;
+    only(3);
+    writeSquare(res / names[0], 0, 255, 0);
+    EXPECT_EQ(only(0), 0x0000ff00u) << "let go once its piece went";
+    for (const auto& s : shown) s->removeSelf();
+    rc.budget = pf::RenderContext::kBudget;
+    rc.clearCache();
   }
-  // Each shown for longer than a picture counts as on the screen after it was last drawn.
-  auto only = [&](size_t k) {
-    for (size_t i = 0; i < shown.size(); ++i) shown[i]->isVisible = i == k;
-    for (int f = 0; f < 40; ++f) drawn();
-    return drawn();
-  };
-  only(0);
-  pf::RenderContext& rc = *host->renderContext();
-  rc.budget = 3 * rc.heldBytes();  // three of the four pictures with their copies
-  for (size_t k : {1, 2, 3}) only(k);
-  only(3);
-  EXPECT_LE(rc.heldBytes(), rc.budget);
-  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) writeSquare(res / name, 0, 0, 255);
-  EXPECT_EQ(only(0), 0x000000ffu) << "the least recently drawn went";
-  EXPECT_EQ(only(3), 0x00ff0000u) << "the last drawn stayed";
 }
 
 // The pictures only a scene showed go when it is left: entered again, it reads them again.

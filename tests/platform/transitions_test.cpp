@@ -221,7 +221,7 @@ TEST_F(TransitionTest, ARepeatStopsWhenCancelledRemovedOrItsScopeEnds) {
     }
     host->advance(150);
     EXPECT_NEAR(r->x, 50, 1e-9);
-    if (stop == Stop::Cancel) EXPECT_TRUE(transitions().cancel(h));
+    if (stop == Stop::Cancel) { EXPECT_TRUE(transitions().cancel(h)); }
     if (stop == Stop::Remove) r->removeSelf();
     if (stop == Stop::EndScope) engine().endScope(scope);
     host->advance(1000);

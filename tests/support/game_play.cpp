@@ -158,8 +158,9 @@ void playColors(AppFixture& f, Until until) {
   for (const auto& level : levels.names()) {
     SCOPED_TRACE("colors level " + level);
     const bool single = levels.kind(level) == views::ColorLevelKind::SingleColour;
-    if (single)
+    if (single) {
       ASSERT_TRUE(f.waitFor([&] { return f.isShown(f.find(level + "Splash.png")); }, 3000));
+    }
     ASSERT_NO_FATAL_FAILURE(play::finishColourLevel(f, single));
     const auto end = levels.after(level);
     if (!end.checkpoint) continue;

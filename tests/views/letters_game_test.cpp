@@ -128,7 +128,7 @@ TEST_F(LettersGame, ResumesAtEveryKindOfStep) {
       ASSERT_TRUE(waitFor([&] { return tiles().size() == c.tiles; }, 4000));
     }
     const auto loaded = game()->loadedLetterSheets();
-    if (!c.sheets.empty()) EXPECT_EQ(std::set<std::string>(loaded.begin(), loaded.end()), c.sheets);
+    if (!c.sheets.empty()) { EXPECT_EQ(std::set<std::string>(loaded.begin(), loaded.end()), c.sheets); }
     if (c.step == "rand1") {
       EXPECT_EQ(std::set<std::string>(loaded.begin(), loaded.end()).size(), 3u) << "three distinct letters";
     }

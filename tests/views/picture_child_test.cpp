@@ -76,7 +76,7 @@ TEST_P(PictureChildTest, PlaysTheWholeGameFromTheMenuToItsEnd) {
     }
     // Past the last step the game is back at its first.
     expectStored(g.key, i < n ? i + 1 : 1, completed, where);
-    if (views::stepKind(step) != StepKind::Tiles || i < n) EXPECT_EQ(liveProgress(g.key)["lvl"], i + 1) << where;
+    if (views::stepKind(step) != StepKind::Tiles || i < n) { EXPECT_EQ(liveProgress(g.key)["lvl"], i + 1) << where; }
   }
   // The last tiles step brings the end overlay, without a next button; the game starts over from it.
   ASSERT_TRUE(waitFor([&] { return overlay() == "SceneMidGame" && !pf::scenes().busy(); }, 3000));

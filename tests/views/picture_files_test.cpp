@@ -29,7 +29,7 @@ TEST_F(PictureFiles, EveryConfigurationTemplateAndSequenceLoads) {
     auto seq = loadLevelSequence(std::string(name).substr(0, std::string(name).size() - 6));
     ASSERT_TRUE(seq) << name;
     for (const auto& step : *seq)
-      if (step != "pause" && step.rfind("puz_", 0) != 0 && step.rfind("intro_", 0) != 0) EXPECT_TRUE(c->count(step)) << step;
+      if (step != "pause" && step.rfind("puz_", 0) != 0 && step.rfind("intro_", 0) != 0) { EXPECT_TRUE(c->count(step)) << step; }
   }
   auto t = loadTemplateShapes();
   ASSERT_TRUE(t);

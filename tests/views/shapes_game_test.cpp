@@ -167,12 +167,12 @@ TEST_F(ShapesGameTest, ReplayGoesBackToTheBlockOrTheMixBlock) {
     writeUserData({{"dataVersion", "2.0"}, {"shapesProgress", c.stored}, {"shapesCompleted", 90}});
     start();
     openGame("shapes");
-    if (c.stored < 13) ASSERT_NO_FATAL_FAILURE(passIntro("triangle"));
+    if (c.stored < 13) { ASSERT_NO_FATAL_FAILURE(passIntro("triangle")); }
     ASSERT_NO_FATAL_FAILURE(fillPicture());
     ASSERT_TRUE(waitFor([&] { return overlay() == "SceneMidGame" && !pf::scenes().busy(); }, 6000));
     tapTop("ButtonBuy:replay.png");
     ASSERT_TRUE(waitFor([&] { return overlay().empty() && !pf::scenes().busy(); }, 3000));
-    if (*c.intro) ASSERT_NO_FATAL_FAILURE(passIntro(c.intro));
+    if (*c.intro) { ASSERT_NO_FATAL_FAILURE(passIntro(c.intro)); }
     ASSERT_TRUE(waitFor([&] { return find(std::string("outline ") + c.outline) != nullptr; }, 1500));
     EXPECT_GE(liveProgress("shapes")["completed"].get<double>(), 90);
   }

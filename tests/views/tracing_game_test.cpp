@@ -76,7 +76,7 @@ TEST_F(TracingGame, AChildTracesAllFifteenLevelsFromAFreshStart) {
     if (HasFatalFailure()) return;
     const int next = i < 15 ? i + 1 : 1;
     ASSERT_TRUE(waitForStored(next)) << "stored " << storedProgress("tracing");
-    if (i < 15) EXPECT_NEAR(storedProgress("tracing")["completed"].get<double>(), i / 15.0 * 100, 1e-9);
+    if (i < 15) { EXPECT_NEAR(storedProgress("tracing")["completed"].get<double>(), i / 15.0 * 100, 1e-9); }
     const bool checkpoint = i == 4 || i == 7 || i == 10;
     if (checkpoint) {
       advance(kFrame * 2);

@@ -245,11 +245,11 @@ TEST(TracingFollow, PointerSlowsDownAndReachesTheEndOnTheSixthEvent) {
     double k = tr::followFraction(*line, progress, fx, fy, d2(fx, fy, line->point(progress)));
     double next = std::min(1.0, progress + line->step * k);
     double units = (next - progress) * 400;
-    if (event == 1) EXPECT_NEAR(units, 5, 1e-9);
+    if (event == 1) { EXPECT_NEAR(units, 5, 1e-9); }
     EXPECT_LT(units, moved) << event;
     moved = units;
     progress = next;
-    if (event < 6) EXPECT_LT(progress, 1) << event;
+    if (event < 6) { EXPECT_LT(progress, 1) << event; }
   }
   EXPECT_EQ(progress, 1);
 }

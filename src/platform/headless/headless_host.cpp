@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/allocator.h"
 #include "platform/dump.h"
 #include "platform/font_cache.h"
 #include "platform/frame_loop.h"
@@ -18,6 +19,7 @@ constexpr double kEpsilon = 1e-6;
 }
 
 HeadlessHost::HeadlessHost(const ScreenSetup& s) {
+  returnFreedPixels();
   // SDL would turn SIGTERM and SIGINT into quit events that nothing here reads, and the program would
   // go on: they end it, as they end any program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/allocator.h"
 #include "platform/font_cache.h"
 #include "platform/frame_loop.h"
 #include "platform/log.h"
@@ -60,6 +61,7 @@ bool rasterisedInSoftware(SDL_Renderer* r) {
 
 WindowHost::WindowHost(const ScreenSetup& s, const std::string& title, int windowWidth, int windowHeight)
     : setup_(s) {
+  returnFreedPixels();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log(std::string("Cannot start video: ") + SDL_GetError());
     return;
@@ -206,6 +208,25 @@ Point WindowHost::toContent(int px, int py) const {
   return {x / d.contentScale() + d.screenOriginX(), y / d.contentScale() + d.screenOriginY()};
 }
 
+void WindowHost::handleKey(const SDL_KeyboardEvent& k) {
+  SDL_Keycode sym = k.keysym.sym;
+  std::string name = keyName(sym);
+  bool down = k.type == SDL_KEYDOWN;
+  // A key that a focused text field takes is the field's, down and up: its release must not reach
+  // the key listeners, where Backspace would count as the back key.
+  if (!down && takenKeys_.erase(sym)) return;
+  if (down && onEditKey && (sym == SDLK_BACKSPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+    if (onEditKey(sym == SDLK_BACKSPACE ? "backspace" : "enter")) {
+      takenKeys_.insert(sym);
+      return;
+    }
+  }
+  if (k.repeat) return;
+  bool consumed = engine_->input().key(KeyEvent{name, down ? "down" : "up"});
+  // The system's own handling of an unconsumed back release closes the app.
+  if (!consumed && !down && name == "back") closed_ = true;
+}
+
 void WindowHost::handle(const SDL_Event& e) {
   Input& in = engine_->input();
   switch (e.type) {
@@ -265,25 +286,7 @@ void WindowHost::handle(const SDL_Event& e) {
       if (onTextInput) onTextInput(e.text.text);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      SDL_Keycode sym = e.key.keysym.sym;
-      std::string name = keyName(sym);
-      bool down = e.type == SDL_KEYDOWN;
-      // A key that a focused text field takes is the field's, down and up: its release must not reach
-      // the key listeners, where Backspace would count as the back key.
-      if (!down && takenKeys_.erase(sym)) break;
-      if (down && onEditKey && (sym == SDLK_BACKSPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
-        if (onEditKey(sym == SDLK_BACKSPACE ? "backspace" : "enter")) {
-          takenKeys_.insert(sym);
-          break;
-        }
-      }
-      if (e.key.repeat) break;
-      bool consumed = in.key(KeyEvent{name, down ? "down" : "up"});
-      // The system's own handling of an unconsumed back release closes the app.
-      if (!consumed && !down && name == "back") closed_ = true;
-      break;
-    }
+    case SDL_KEYUP: handleKey(e.key); break;
     default: break;
   }
 }

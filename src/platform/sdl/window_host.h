@@ -56,6 +56,7 @@ class WindowHost {
 
  private:
   void handle(const SDL_Event& e);
+  void handleKey(const SDL_KeyboardEvent& k);
   void resize(int w, int h);
   void present();
   void readPresented();

@@ -34,8 +34,9 @@ TEST_F(TileRemovalTest, RemovalInAnyStateLeavesNothingRunningAndNoCallbackFollow
       dropAt(left, {250, 170});
       host->advance(state == Snapping ? 200 : 400);
     }
-    if (state == Held || state == Introducing || state == Flying || state == Snapping)
+    if (state == Held || state == Introducing || state == Flying || state == Snapping) {
       EXPECT_GT(animationsOn(tile), 0u);
+    }
     audio().clearLog();
     int joinsBefore = joins;
 

@@ -80,8 +80,9 @@ TEST_F(ControlCommandsTest, EveryDocumentedCommandIsAnsweredAndJsonAnswersDecode
     ASSERT_FALSE(answer.empty());
     EXPECT_EQ(answer.find('\n'), answer.size() - 1) << "one line: " << answer;
     EXPECT_NE(answer.rfind("error", 0), 0u) << answer;
-    if (c.answer.find("JSON") != std::string::npos || c.answer.rfind("`{", 0) == 0)
+    if (c.answer.find("JSON") != std::string::npos || c.answer.rfind("`{", 0) == 0) {
       EXPECT_TRUE(nlohmann::json::accept(answer)) << answer;
+    }
   }
 }
 
@@ -113,7 +114,7 @@ TEST_F(ControlCommandsTest, AudioAnswersTheWholeLogInOrderWithEachCallsDetails) 
       EXPECT_EQ(e["volume"], log[i].volume);
       themePlayed = themePlayed || (log[i].channel == 1 && log[i].loops == -1);
     }
-    if (log[i].op == "load" || log[i].op == "loadStream" || log[i].op == "free") EXPECT_EQ(e["path"], log[i].path);
+    if (log[i].op == "load" || log[i].op == "loadStream" || log[i].op == "free") { EXPECT_EQ(e["path"], log[i].path); }
   }
   EXPECT_TRUE(themePlayed) << first.dump();
 

@@ -92,7 +92,7 @@ class ParentZoneFitTest : public apptest::AppFixture {
               << ", " << right << ", " << bottom << "]";
     for (const Item& b : buttons)
       for (const Item& t : texts)
-        if (!inside(t.object, b.object)) EXPECT_FALSE(meet(b.quad, t.quad)) << b.name << " covers " << t.name;
+        if (!inside(t.object, b.object)) { EXPECT_FALSE(meet(b.quad, t.quad)) << b.name << " covers " << t.name; }
     for (size_t i = 0; i < buttons.size(); ++i)
       for (size_t j = i + 1; j < buttons.size(); ++j)
         EXPECT_FALSE(meet(buttons[i].quad, buttons[j].quad)) << buttons[i].name << " covers " << buttons[j].name;

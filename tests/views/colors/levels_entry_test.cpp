@@ -78,7 +78,7 @@ TEST_F(ColorsEntry, EachStoredPlaceStartsItsLevel) {
           ASSERT_TRUE(owners.count(img->name)) << img->name;
           auto [c, n] = owners.at(img->name);
           EXPECT_NE(n, views::kGlow);
-          if (!colour.empty()) EXPECT_EQ(c, colour) << "both halves show one colour";
+          if (!colour.empty()) { EXPECT_EQ(c, colour) << "both halves show one colour"; }
           colour = c;
           auto natural = table.find(c, n);
           EXPECT_NEAR(img->width, natural->width * (n == views::kSplash ? 1.0 / 6 : 1.0 / 3), 1e-9) << img->name;

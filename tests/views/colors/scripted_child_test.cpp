@@ -20,7 +20,7 @@ TEST_F(ColorsScriptedChild, PlaysAllFifteenLevelsFromAFreshStart) {
     SCOPED_TRACE(level);
     double begin = host().now();
     const bool single = levels.kind(level) == views::ColorLevelKind::SingleColour;
-    if (single) ASSERT_TRUE(waitFor([&] { return isShown(find(level + "Splash.png")); }, 3000));
+    if (single) { ASSERT_TRUE(waitFor([&] { return isShown(find(level + "Splash.png")); }, 3000)); }
     finishLevel(single);
     if (HasFatalFailure()) return;
     const double joined = host().now();  // the last join ended 100 ms ago
