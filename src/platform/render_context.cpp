@@ -47,6 +47,8 @@ bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
 
 // The picture a cache key is made of: its path and the twin factor after a '#'.
 std::string pathOf(const std::string& key) { return key.substr(0, key.rfind('#')); }
+
+Uint8* pixelAt(const SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d, SDL_Surface* screen)
@@ -162,8 +164,7 @@ void RenderContext::copyBackdrop(const SDL_Rect& r) {
   if (software_ && !SDL_GetRenderTarget(r_)) {
     if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || SDL_SetRenderTarget(r_, backdrop_) != 0) return;
     SDL_Surface* s = canvasSurface_;
-    SDL_RenderReadPixels(r_, &part, s->format->format, static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4,
-                         s->pitch);
+    SDL_RenderReadPixels(r_, &part, s->format->format, pixelAt(s, part.x, part.y), s->pitch);
     restoreTarget(nullptr);
     return;
   }
@@ -533,13 +534,13 @@ void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect p
   std::vector<Uint32> under(target ? size_t(part.w) * size_t(part.h) : 0);
   if (target && SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
   const SDL_Surface* s = screen();
-  void* to = target ? static_cast<void*>(under.data()) : static_cast<Uint8*>(s->pixels) + part.y * s->pitch + part.x * 4;
+  void* to = target ? static_cast<void*>(under.data()) : pixelAt(s, part.x, part.y);
   composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, to, target ? part.w * 4 : s->pitch, op, alpha, kinds, spare_);
   if (target) SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
 }
 
 void RenderContext::keep(const std::string& path) {
-  auto it = cache_.find(path + "#" + std::to_string(display_.twinFactor()));
+  auto it = cache_.find(cacheKey(path));
   if (it == cache_.end()) return;
   it->second.lastFrame = frames_;
   if (it->second.texture) keep(*it->second.texture);
@@ -601,12 +602,15 @@ SDL_Texture* RenderContext::solidColour(SDL_Color c, int w, int h) {
 }
 
 void RenderContext::readAhead(const std::string& path) {
-  if (!cache_.count(path + "#" + std::to_string(display_.twinFactor()))) decodeAhead(display_, path, software_);
+  if (!cache_.count(cacheKey(path))) decodeAhead(display_, path, software_);
+}
+
+std::string RenderContext::cacheKey(const std::string& path) const {
+  return path + "#" + std::to_string(display_.twinFactor());
 }
 
 TexturePtr RenderContext::picture(const std::string& path) {
-  int factor = display_.twinFactor();
-  std::string key = path + "#" + std::to_string(factor);
+  const std::string key = cacheKey(path);
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastFrame = frames_;
     return it->second.texture;

@@ -133,6 +133,8 @@ class RenderContext {
   SDL_Texture* wholeScreen(Uint32 format, int w, int h);
   // Lets go what was not drawn for long, and past the budget what is not on the screen.
   void sweep();
+  // A picture's key in the cache: its path at the screen's twin factor.
+  std::string cacheKey(const std::string& path) const;
 
   // A copy of a picture's part at a size (only its part `kept` for a picture larger than the screen),
   // or that part's pixels held in memory (dw == 0).
