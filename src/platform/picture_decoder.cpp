@@ -4,8 +4,9 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <future>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -68,11 +69,34 @@ std::vector<std::pair<std::string, int>> filesOf(const Display& d, const std::st
   return files;
 }
 
+// Read on a thread of SDL's own, which lets go of what SDL keeps for each thread (its last error, as of
+// a twin that is not there) when it ends. Threads are joined, never left running: a copy of the process
+// (fork) made while one is ending could inherit a lock it holds.
+struct Job {
+  std::vector<std::pair<std::string, int>> files;
+  bool software;
+  DecodedPicture result;
+};
+int runJob(void* data) {
+  auto* job = static_cast<Job*>(data);
+  job->result = decode(job->files, job->software);
+  return 0;
+}
+
 struct Ahead {
-  std::future<DecodedPicture> picture;
+  std::unique_ptr<Job> job;
+  SDL_Thread* thread = nullptr;
   int calls = 0;
+  void finish() {
+    if (thread) SDL_WaitThread(thread, nullptr);
+    thread = nullptr;
+  }
+  DecodedPicture take() {
+    finish();
+    return std::exchange(job->result, DecodedPicture{});
+  }
   ~Ahead() {
-    if (picture.valid()) SDL_FreeSurface(picture.get().surface);
+    if (job) SDL_FreeSurface(take().surface);
   }
 };
 // Only the main thread touches this; a file that several objects show is read once.
@@ -82,27 +106,6 @@ std::map<std::string, Ahead>& ahead() {
 }
 // More than this waiting untaken and the rest is read as it is drawn.
 constexpr size_t kMostAhead = 32;
-
-// On a thread of SDL's own, which lets go of what SDL keeps for each thread (its last error, as of a
-// twin that is not there) when it ends.
-struct Job {
-  std::vector<std::pair<std::string, int>> files;
-  bool software;
-  std::promise<DecodedPicture> done;
-};
-int runJob(void* data) {
-  auto* job = static_cast<Job*>(data);
-  job->done.set_value(decode(job->files, job->software));
-  delete job;
-  return 0;
-}
-std::future<DecodedPicture> readOnThread(std::vector<std::pair<std::string, int>> files, bool software) {
-  auto* job = new Job{std::move(files), software, {}};
-  std::future<DecodedPicture> result = job->done.get_future();
-  if (SDL_Thread* t = SDL_CreateThread(runJob, "picture", job)) SDL_DetachThread(t);
-  else runJob(job);
-  return result;
-}
 
 }  // namespace
 
@@ -115,8 +118,10 @@ void decodeAhead(const Display& d, const std::string& path, bool software) {
   auto files = filesOf(d, path);
   auto& pending = ahead();
   if (pending.size() >= kMostAhead || pending.count(files.front().first)) return;
-  std::string key = files.front().first;
-  pending[key].picture = readOnThread(std::move(files), software);
+  Ahead& a = pending[files.front().first];
+  a.job = std::make_unique<Job>(Job{std::move(files), software, {}});
+  a.thread = SDL_CreateThread(runJob, "picture", a.job.get());
+  if (!a.thread) runJob(a.job.get());
 }
 
 DecodedPicture decodePicture(const Display& d, const std::string& path, bool software) {
@@ -124,13 +129,13 @@ DecodedPicture decodePicture(const Display& d, const std::string& path, bool sof
   auto& pending = ahead();
   auto it = pending.find(files.front().first);
   if (it == pending.end()) return decode(files, software);
-  DecodedPicture p = it->second.picture.get();
+  DecodedPicture p = it->second.take();
   pending.erase(it);
   return p;
 }
 
 void finishDecoding() {
-  for (auto& [file, a] : ahead()) a.picture.wait();
+  for (auto& [file, a] : ahead()) a.finish();
 }
 
 void dropDecodedAfter(int calls) {
