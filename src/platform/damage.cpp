@@ -59,14 +59,6 @@ void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
   rects.push_back(r);
 }
 
-// Past kMaxRects rectangles, one around them all costs less than drawing the scene again for each.
-void boundIfMany(std::vector<SDL_Rect>& rects) {
-  if (int(rects.size()) <= DamageTracker::kMaxRects) return;
-  SDL_Rect all = rects[0];
-  for (auto& r : rects) SDL_UnionRect(&all, &r, &all);
-  rects = {all};
-}
-
 double screenArea(const Display& d) { return double(d.pixelWidth()) * double(d.pixelHeight()); }
 
 // Pixels around an object's box, for rounding and the edges of scaled pictures.
@@ -95,13 +87,6 @@ SDL_Rect pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
   return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
 }
 }  // namespace
-
-void DamageTracker::Run::step(bool on, size_t first, double area) {
-  const bool more = on && frames > 0;
-  from = more ? std::min(from, first) : first;
-  drawn = more ? drawn + area : area;
-  frames = on ? frames + 1 : 0;
-}
 
 void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
                             std::vector<DrawnLeaf>& leaves) {
@@ -179,7 +164,11 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
     if (!matched[i]) addRect(p.rects, last_[i].box);
   p.full = p.full || totalArea(p.rects) > kFullShare * screenArea(d);
   if (p.full) p.rects.clear();
-  boundIfMany(p.rects);
+  // Past kMaxRects rectangles, one around them all costs less than drawing the scene again for each.
+  if (int(p.rects.size()) <= kMaxRects) return;
+  SDL_Rect all = p.rects[0];
+  for (auto& r : p.rects) SDL_UnionRect(&all, &r, &all);
+  p.rects = {all};
 }
 
 // A group doing nothing but fade is drawn once at full alpha into the layer, over the backdrop of what
@@ -202,7 +191,7 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
   p.layerTransform = f.m;
   p.topAlpha = f.alpha;
   p.layerEnd = f.end;
-  late_.frames = 0;
+  lateFrames_ = 0;
 }
 
 // Only objects late in the drawing order changing, frame after frame: those before them are kept in a
@@ -210,31 +199,19 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
 void DamageTracker::planBackdrop(DrawPlan& p, size_t first, bool dropped, const Display& d) {
   const bool late = same_ && first > 0 && !dropped && (p.full || !p.rects.empty());
   const double screen = screenArea(d);
-  late_.step(late, first, p.full ? screen : totalArea(p.rects));
-  // Every change lying later than the backdrop reaches for a while (it was made while something
-  // earlier still moved): it is made again, holding more.
-  deeper_.step(late && backdrop_ && first > *backdrop_, first, 0);
-  const bool remake = deeper_.frames >= kDeeperFrames;
-  if (late && backdrop_ && !remake) {
+  const bool more = late && lateFrames_ > 0;
+  lateFrom_ = more ? std::min(lateFrom_, first) : first;
+  lateDrawn_ = (more ? lateDrawn_ : 0) + (p.full ? screen : totalArea(p.rects));
+  lateFrames_ = late ? lateFrames_ + 1 : 0;
+  if (late && backdrop_) {
     p.backdrop = DrawPlan::Backdrop::Use;
     p.split = *backdrop_;
     return;
   }
-  if (!late || late_.frames < kStableFrames || (!remake && late_.drawn < kMakeShare * screen)) return;
+  if (!late || lateFrames_ < kStableFrames || lateDrawn_ < kMakeShare * screen) return;
   p.backdrop = DrawPlan::Backdrop::Make;
-  p.split = remake ? deeper_.from : late_.from;
+  p.split = lateFrom_;
   backdropLost();
-  deeper_.frames = 0;
-  // The objects before the split are as they were last frame, and the canvas holds that frame: outside
-  // where the later objects were drawn, it already shows them alone (not after a frame blended as a
-  // layer, whose canvas shows the fading group as one picture).
-  for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
-  if (!lastFade_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
-    p.backdropStart = DrawPlan::BackdropStart::FromCanvas;
-    boundIfMany(p.backdropRedraw);
-  } else {
-    p.backdropRedraw.clear();
-  }
 }
 
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {

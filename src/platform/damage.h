@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/display_object.h"
-#include "platform/render_context.h"
 
 namespace pf {
 
@@ -35,10 +34,6 @@ struct DrawPlan {
   enum class Backdrop { None, Make, Use };
   Backdrop backdrop = Backdrop::None;
   size_t split = 0;
-  // A backdrop is drawn whole (Clear), or taken from the canvas and drawn again in `backdropRedraw`.
-  using BackdropStart = RenderContext::BackdropStart;
-  BackdropStart backdropStart = BackdropStart::Clear;
-  std::vector<SDL_Rect> backdropRedraw;
   // One group doing nothing but fade is drawn once at full alpha over the backdrop into the layer,
   // which each frame blends with the group's alpha before drawing the objects from `layerEnd` on.
   enum class Layer { None, Make, Use };
@@ -65,8 +60,6 @@ class DamageTracker {
   // Frames in a row of only late objects changing, and screens drawn again, before a backdrop is made.
   static constexpr int kStableFrames = 2;
   static constexpr double kMakeShare = 2;
-  // Frames over a backdrop changing only later than it reaches, before it is made again to hold more.
-  static constexpr int kDeeperFrames = 10;
 
   DrawPlan plan(Group& stage, const Display& d, bool forceFull);
   // The next plan draws everything.
@@ -95,13 +88,6 @@ class DamageTracker {
     double alpha;
     size_t begin, end;  // its objects in the drawing order
   };
-  // Frames in a row that changed only what lies from `from` on, and the pixels they drew.
-  struct Run {
-    int frames = 0;
-    size_t from = 0;
-    double drawn = 0;
-    void step(bool on, size_t first, double area);
-  };
   void collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
                std::vector<DrawnLeaf>& leaves);
   // The one fading group when nothing else changed, or 0.
@@ -116,7 +102,10 @@ class DamageTracker {
   uint64_t lastRoot_ = 0, lastFade_ = 0;  // ids are never 0
   double lastFadeAlpha_ = 1;
   bool same_ = false;
-  Run late_, deeper_;
+  // Frames in a row that changed only what lies from lateFrom_ on, and the pixels they drew.
+  int lateFrames_ = 0;
+  size_t lateFrom_ = 0;
+  double lateDrawn_ = 0;
   std::optional<size_t> backdrop_;  // the objects it holds, from the first
   std::optional<uint64_t> layer_;
 };

@@ -44,7 +44,7 @@ class WholeDraw {
   // As a screen that has stood still draws it: after a second of frames that draw nothing, the renderer
   // has forgotten what moved, and its second draw shows every picture from its copy at the size shown.
   const SDL_Surface* drawStill(Engine& e) {
-    for (int i = 0; i < 60; ++i) rc_->frameBegin(e.now());
+    for (int i = 0; i < 60; ++i) rc_->frameBegin();
     e.render(*rc_);
     return draw(e);
   }
@@ -353,9 +353,9 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
   check(B::Use);
 }
 
-// A backdrop made while an object under the top still moved holds less than it could: once only the
-// top has changed for a while, it is made again, holding that object too.
-TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
+// A backdrop made while an object under the top still moved holds only what lay under that object:
+// once it stops, it is drawn over the backdrop with the top, and what the screen shows stays right.
+TEST_P(PartialRedrawAroundTest, ABackdropMadeWhileTwoObjectsMovedServesOnceOneStops) {
   using B = DrawPlan::Backdrop;
   auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
   bg->setPosition(240, 160);
@@ -377,22 +377,19 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
     frame();
   }
   ASSERT_EQ(host->lastPlan().backdrop, B::Make);
-  size_t shallow = host->lastPlan().split;
-  int remadeAfter = 0;
-  for (int i = 1; i <= 200 && !remadeAfter; ++i) {
+  const size_t split = host->lastPlan().split;
+  for (int i = 1; i <= 40; ++i) {
     piece->y += (i % 2) ? 4 : -4;
     DrawPlan p = frame();
-    if (p.backdrop == B::Make) remadeAfter = i;
-    else EXPECT_EQ(p.backdrop, B::Use) << "frame " << i;
+    EXPECT_EQ(p.backdrop, B::Use) << "frame " << i;
+    EXPECT_EQ(p.split, split) << "frame " << i;
   }
-  EXPECT_GE(remadeAfter, DamageTracker::kDeeperFrames);
-  EXPECT_EQ(host->lastPlan().split, shallow + 1) << "the moving object stopped: the backdrop holds it";
-  piece->x -= 7;
-  EXPECT_EQ(frame().backdrop, B::Use);
+  under->x -= 7;
+  EXPECT_EQ(frame().backdrop, B::Use) << "it moves again over the same backdrop";
 }
 
-// Under a translucent layer over the whole screen (an overlay's dim), the canvas cannot give the
-// backdrop: it is drawn whole, once, and used from the next frame. A change under it drops it.
+// Under a translucent layer over the whole screen (an overlay's dim), the backdrop is made once and
+// used from the next frame. A change under it drops it.
 TEST_F(PartialRedrawTest, ABackdropUnderAWholeScreenDimIsDrawnWhole) {
   using B = DrawPlan::Backdrop;
   auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
@@ -416,7 +413,6 @@ TEST_F(PartialRedrawTest, ABackdropUnderAWholeScreenDimIsDrawnWhole) {
     for (int i = 0; i < 600 && pulse().backdrop != B::Make; ++i) {
     }
     ASSERT_EQ(host->lastPlan().backdrop, B::Make);
-    EXPECT_EQ(host->lastPlan().backdropStart, DrawPlan::BackdropStart::Clear);
   };
   ASSERT_NO_FATAL_FAILURE(pulseUntilMade());
   EXPECT_EQ(pulse().backdrop, B::Use);
