@@ -88,8 +88,7 @@ SDL_Rect pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
 }
 }  // namespace
 
-void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
-                            std::vector<DrawnLeaf>& leaves) {
+void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group) {
   if (auto* g = dynamic_cast<Group*>(&o)) {
     for (size_t i = 0; i < g->numChildren(); ++i) {
       DisplayObject& c = *g->child(i);
@@ -99,11 +98,11 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
       // fading: what it holds is also taken without its alpha.
       if (!group && dynamic_cast<Group*>(&c) && (c.alpha < 1 || c.id() == lastFade_)) {
         fades_.push_back({&c, mc, c.alpha, now_.size(), 0});
-        collect(c, mc, alpha * c.alpha, 1, c.id(), leaves);
+        collect(c, mc, alpha * c.alpha, 1, c.id());
         fades_.back().end = now_.size();
         continue;
       }
-      collect(c, mc, alpha * c.alpha, rel * c.alpha, group, leaves);
+      collect(c, mc, alpha * c.alpha, rel * c.alpha, group);
     }
     return;
   }
@@ -113,15 +112,14 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
   StateHash h = base, r = base;
   h.add(alpha);
   r.add(rel);
-  now_.push_back({o.id(), h.value(), group ? r.value() : h.value(), group, {}});
-  leaves.push_back({&o, m, alpha});
+  now_.push_back({&o, m, alpha, o.id(), h.value(), group ? r.value() : h.value(), group, {}});
 }
 
 uint64_t DamageTracker::onlyFading() const {
   if (!same_ || now_.size() != last_.size()) return 0;
   uint64_t fading = 0;
   for (size_t i = 0; i < now_.size(); ++i) {
-    const Drawn &a = now_[i], &b = last_[i];
+    const DrawnLeaf &a = now_[i], &b = last_[i];
     // Taken without its group's alpha, nothing may change; outside a fading group, rel is the state.
     if (a.id != b.id || a.rel != b.rel || !SDL_RectEquals(&a.box, &b.box)) return 0;
     if (b.group && b.group != a.group) return 0;
@@ -143,13 +141,13 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
   std::vector<char> matched(last_.size(), 0);
   long lastKept = -1;
   for (size_t k = 0; k < now_.size() && !p.full; ++k) {
-    const Drawn& n = now_[k];
+    const DrawnLeaf& n = now_[k];
     auto it = index_.find(n.id);
     if (it == index_.end()) {
       addRect(p.rects, n.box);
       continue;
     }
-    const Drawn& o = last_[it->second];
+    const DrawnLeaf& o = last_[it->second];
     matched[it->second] = 1;
     if (!n.sameAs(o)) {
       addRect(p.rects, o.box);
@@ -223,8 +221,8 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   if (!drawn(stage)) p.dim = 0;
   now_.clear();
   fades_.clear();
-  collect(*p.root, m, 1, 1, 0, p.leaves);
-  for (size_t i = 0; i < now_.size(); ++i) now_[i].box = pixelBox(*p.leaves[i].obj, p.leaves[i].m, d);
+  collect(*p.root, m, 1, 1, 0);
+  for (DrawnLeaf& l : now_) l.box = pixelBox(*l.obj, l.m, d);
   same_ = p.root->id() == lastRoot_ && !forceFull;
   // The first object in the drawing order not as it was: the backdrop holds nothing from there on.
   size_t first = 0;
@@ -238,6 +236,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     damage(p, d);
     planBackdrop(p, first, dropped, d);
   }
+  p.leaves = now_;
   std::swap(last_, now_);
   lastRoot_ = p.root->id();
   lastFade_ = fading;

@@ -12,11 +12,18 @@ namespace pf {
 
 class Display;
 
-// An object that draws (a leaf under the root), with the transform and alpha drawing the root gives it.
+// An object that draws (a leaf under the root), with the transform and alpha drawing the root gives it,
+// and what a frame compares with the last one's: its id, drawn state and box on screen.
 struct DrawnLeaf {
   DisplayObject* obj;
   Affine m;
   double alpha;
+  uint64_t id;
+  uint64_t state;  // with its alpha from the root
+  uint64_t rel;    // with its alpha from inside its fading group, when it is in one
+  uint64_t group;  // the fading group it is in, or 0
+  SDL_Rect box;
+  bool sameAs(const DrawnLeaf& o) const { return id == o.id && state == o.state && SDL_RectEquals(&box, &o.box); }
 };
 
 // What a frame must draw of a screen kept from the last one. The backdrop and the layer are runs of
@@ -73,14 +80,6 @@ class DamageTracker {
   void layerReady(uint64_t state) { layer_ = state; }
 
  private:
-  struct Drawn {
-    uint64_t id;
-    uint64_t state;  // with its alpha from the root
-    uint64_t rel;    // with its alpha from inside its fading group, when it is in one
-    uint64_t group;  // the fading group it is in, or 0
-    SDL_Rect box;
-    bool sameAs(const Drawn& o) const { return id == o.id && state == o.state && SDL_RectEquals(&box, &o.box); }
-  };
   // A group drawn translucent (the outermost on its path), or the one that faded last frame.
   struct Fade {
     DisplayObject* obj;
@@ -88,15 +87,14 @@ class DamageTracker {
     double alpha;
     size_t begin, end;  // its objects in the drawing order
   };
-  void collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
-               std::vector<DrawnLeaf>& leaves);
+  void collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group);
   // The one fading group when nothing else changed, or 0.
   uint64_t onlyFading() const;
   void damage(DrawPlan& p, const Display& d);
   void planLayer(DrawPlan& p, uint64_t fading);
   void planBackdrop(DrawPlan& p, size_t first, bool dropped, const Display& d);
 
-  std::vector<Drawn> last_, now_;
+  std::vector<DrawnLeaf> last_, now_;
   std::vector<Fade> fades_;
   std::unordered_map<uint64_t, size_t> index_;
   uint64_t lastRoot_ = 0, lastFade_ = 0;  // ids are never 0
