@@ -201,15 +201,22 @@ void DamageTracker::planBackdrop(DrawPlan& p, size_t first, bool dropped, const 
   lateFrom_ = more ? std::min(lateFrom_, first) : first;
   lateDrawn_ = (more ? lateDrawn_ : 0) + (p.full ? screen : totalArea(p.rects));
   lateFrames_ = late ? lateFrames_ + 1 : 0;
-  if (late && backdrop_) {
+  // Every change lying later than the backdrop reaches for a while (it was made while something
+  // earlier still moved, which has stopped): it is made again, holding more.
+  const bool deeper = late && backdrop_ && first > *backdrop_;
+  deeperFrom_ = deeper && deeperFrames_ > 0 ? std::min(deeperFrom_, first) : first;
+  deeperFrames_ = deeper ? deeperFrames_ + 1 : 0;
+  const bool remake = deeperFrames_ >= kDeeperFrames;
+  if (late && backdrop_ && !remake) {
     p.backdrop = DrawPlan::Backdrop::Use;
     p.split = *backdrop_;
     return;
   }
-  if (!late || lateFrames_ < kStableFrames || lateDrawn_ < kMakeShare * screen) return;
+  if (!late || lateFrames_ < kStableFrames || (!remake && lateDrawn_ < kMakeShare * screen)) return;
   p.backdrop = DrawPlan::Backdrop::Make;
-  p.split = lateFrom_;
+  p.split = remake ? deeperFrom_ : lateFrom_;
   backdropLost();
+  deeperFrames_ = 0;
 }
 
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {

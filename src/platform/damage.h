@@ -67,6 +67,8 @@ class DamageTracker {
   // Frames in a row of only late objects changing, and screens drawn again, before a backdrop is made.
   static constexpr int kStableFrames = 2;
   static constexpr double kMakeShare = 2;
+  // Frames over a backdrop changing only later than it reaches, before it is made again to hold more.
+  static constexpr int kDeeperFrames = 10;
 
   DrawPlan plan(Group& stage, const Display& d, bool forceFull);
   // The next plan draws everything.
@@ -104,6 +106,8 @@ class DamageTracker {
   int lateFrames_ = 0;
   size_t lateFrom_ = 0;
   double lateDrawn_ = 0;
+  int deeperFrames_ = 0;  // and those of them that changed only past the backdrop, from deeperFrom_ on
+  size_t deeperFrom_ = 0;
   std::optional<size_t> backdrop_;  // the objects it holds, from the first
   std::optional<uint64_t> layer_;
 };

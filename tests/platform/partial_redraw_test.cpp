@@ -353,9 +353,9 @@ TEST_P(PartialRedrawAroundTest, OnlyTheLastObjectsChangingAreDrawnOverAKeptBackd
   check(B::Use);
 }
 
-// A backdrop made while an object under the top still moved holds only what lay under that object:
-// once it stops, it is drawn over the backdrop with the top, and what the screen shows stays right.
-TEST_P(PartialRedrawAroundTest, ABackdropMadeWhileTwoObjectsMovedServesOnceOneStops) {
+// A backdrop made while an object under the top still moved holds less than it could: once only the
+// top has changed for a while, it is made again, holding that object too.
+TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
   using B = DrawPlan::Backdrop;
   auto bg = RectObject::create(480, 320, Color{200, 180, 100, 255});
   bg->setPosition(240, 160);
@@ -377,15 +377,18 @@ TEST_P(PartialRedrawAroundTest, ABackdropMadeWhileTwoObjectsMovedServesOnceOneSt
     frame();
   }
   ASSERT_EQ(host->lastPlan().backdrop, B::Make);
-  const size_t split = host->lastPlan().split;
-  for (int i = 1; i <= 40; ++i) {
+  size_t shallow = host->lastPlan().split;
+  int remadeAfter = 0;
+  for (int i = 1; i <= 200 && !remadeAfter; ++i) {
     piece->y += (i % 2) ? 4 : -4;
     DrawPlan p = frame();
-    EXPECT_EQ(p.backdrop, B::Use) << "frame " << i;
-    EXPECT_EQ(p.split, split) << "frame " << i;
+    if (p.backdrop == B::Make) remadeAfter = i;
+    else EXPECT_EQ(p.backdrop, B::Use) << "frame " << i;
   }
-  under->x -= 7;
-  EXPECT_EQ(frame().backdrop, B::Use) << "it moves again over the same backdrop";
+  EXPECT_GE(remadeAfter, DamageTracker::kDeeperFrames);
+  EXPECT_EQ(host->lastPlan().split, shallow + 1) << "the moving object stopped: the backdrop holds it";
+  piece->x -= 7;
+  EXPECT_EQ(frame().backdrop, B::Use);
 }
 
 // Under a translucent layer over the whole screen (an overlay's dim), the backdrop is made once and
