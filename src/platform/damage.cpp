@@ -59,14 +59,6 @@ void addRect(std::vector<SDL_Rect>& rects, SDL_Rect r) {
   rects.push_back(r);
 }
 
-// Past kMaxRects rectangles, one around them all costs less than drawing the scene again for each.
-void boundIfMany(std::vector<SDL_Rect>& rects) {
-  if (int(rects.size()) <= DamageTracker::kMaxRects) return;
-  SDL_Rect all = rects[0];
-  for (auto& r : rects) SDL_UnionRect(&all, &r, &all);
-  rects = {all};
-}
-
 double screenArea(const Display& d) { return double(d.pixelWidth()) * double(d.pixelHeight()); }
 
 // Pixels around an object's box, for rounding and the edges of scaled pictures.
@@ -96,15 +88,7 @@ SDL_Rect pixelBox(const DisplayObject& o, const Affine& m, const Display& d) {
 }
 }  // namespace
 
-void DamageTracker::Run::step(bool on, size_t first, double area) {
-  const bool more = on && frames > 0;
-  from = more ? std::min(from, first) : first;
-  drawn = more ? drawn + area : area;
-  frames = on ? frames + 1 : 0;
-}
-
-void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
-                            std::vector<DrawnLeaf>& leaves) {
+void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group) {
   if (auto* g = dynamic_cast<Group*>(&o)) {
     for (size_t i = 0; i < g->numChildren(); ++i) {
       DisplayObject& c = *g->child(i);
@@ -114,11 +98,11 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
       // fading: what it holds is also taken without its alpha.
       if (!group && dynamic_cast<Group*>(&c) && (c.alpha < 1 || c.id() == lastFade_)) {
         fades_.push_back({&c, mc, c.alpha, now_.size(), 0});
-        collect(c, mc, alpha * c.alpha, 1, c.id(), leaves);
+        collect(c, mc, alpha * c.alpha, 1, c.id());
         fades_.back().end = now_.size();
         continue;
       }
-      collect(c, mc, alpha * c.alpha, rel * c.alpha, group, leaves);
+      collect(c, mc, alpha * c.alpha, rel * c.alpha, group);
     }
     return;
   }
@@ -128,15 +112,14 @@ void DamageTracker::collect(DisplayObject& o, const Affine& m, double alpha, dou
   StateHash h = base, r = base;
   h.add(alpha);
   r.add(rel);
-  now_.push_back({o.id(), h.value(), group ? r.value() : h.value(), group, {}});
-  leaves.push_back({&o, m, alpha});
+  now_.push_back({&o, m, alpha, o.id(), h.value(), group ? r.value() : h.value(), group, {}});
 }
 
 uint64_t DamageTracker::onlyFading() const {
   if (!same_ || now_.size() != last_.size()) return 0;
   uint64_t fading = 0;
   for (size_t i = 0; i < now_.size(); ++i) {
-    const Drawn &a = now_[i], &b = last_[i];
+    const DrawnLeaf &a = now_[i], &b = last_[i];
     // Taken without its group's alpha, nothing may change; outside a fading group, rel is the state.
     if (a.id != b.id || a.rel != b.rel || !SDL_RectEquals(&a.box, &b.box)) return 0;
     if (b.group && b.group != a.group) return 0;
@@ -158,13 +141,13 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
   std::vector<char> matched(last_.size(), 0);
   long lastKept = -1;
   for (size_t k = 0; k < now_.size() && !p.full; ++k) {
-    const Drawn& n = now_[k];
+    const DrawnLeaf& n = now_[k];
     auto it = index_.find(n.id);
     if (it == index_.end()) {
       addRect(p.rects, n.box);
       continue;
     }
-    const Drawn& o = last_[it->second];
+    const DrawnLeaf& o = last_[it->second];
     matched[it->second] = 1;
     if (!n.sameAs(o)) {
       addRect(p.rects, o.box);
@@ -179,7 +162,11 @@ void DamageTracker::damage(DrawPlan& p, const Display& d) {
     if (!matched[i]) addRect(p.rects, last_[i].box);
   p.full = p.full || totalArea(p.rects) > kFullShare * screenArea(d);
   if (p.full) p.rects.clear();
-  boundIfMany(p.rects);
+  // Past kMaxRects rectangles, one around them all costs less than drawing the scene again for each.
+  if (int(p.rects.size()) <= kMaxRects) return;
+  SDL_Rect all = p.rects[0];
+  for (auto& r : p.rects) SDL_UnionRect(&all, &r, &all);
+  p.rects = {all};
 }
 
 // A group doing nothing but fade is drawn once at full alpha into the layer, over the backdrop of what
@@ -202,7 +189,7 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
   p.layerTransform = f.m;
   p.topAlpha = f.alpha;
   p.layerEnd = f.end;
-  late_.frames = 0;
+  lateFrames_ = 0;
 }
 
 // Only objects late in the drawing order changing, frame after frame: those before them are kept in a
@@ -210,31 +197,26 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
 void DamageTracker::planBackdrop(DrawPlan& p, size_t first, bool dropped, const Display& d) {
   const bool late = same_ && first > 0 && !dropped && (p.full || !p.rects.empty());
   const double screen = screenArea(d);
-  late_.step(late, first, p.full ? screen : totalArea(p.rects));
+  const bool more = late && lateFrames_ > 0;
+  lateFrom_ = more ? std::min(lateFrom_, first) : first;
+  lateDrawn_ = (more ? lateDrawn_ : 0) + (p.full ? screen : totalArea(p.rects));
+  lateFrames_ = late ? lateFrames_ + 1 : 0;
   // Every change lying later than the backdrop reaches for a while (it was made while something
-  // earlier still moved): it is made again, holding more.
-  deeper_.step(late && backdrop_ && first > *backdrop_, first, 0);
-  const bool remake = deeper_.frames >= kDeeperFrames;
+  // earlier still moved, which has stopped): it is made again, holding more.
+  const bool deeper = late && backdrop_ && first > *backdrop_;
+  deeperFrom_ = deeper && deeperFrames_ > 0 ? std::min(deeperFrom_, first) : first;
+  deeperFrames_ = deeper ? deeperFrames_ + 1 : 0;
+  const bool remake = deeperFrames_ >= kDeeperFrames;
   if (late && backdrop_ && !remake) {
     p.backdrop = DrawPlan::Backdrop::Use;
     p.split = *backdrop_;
     return;
   }
-  if (!late || late_.frames < kStableFrames || (!remake && late_.drawn < kMakeShare * screen)) return;
+  if (!late || lateFrames_ < kStableFrames || (!remake && lateDrawn_ < kMakeShare * screen)) return;
   p.backdrop = DrawPlan::Backdrop::Make;
-  p.split = remake ? deeper_.from : late_.from;
+  p.split = remake ? deeperFrom_ : lateFrom_;
   backdropLost();
-  deeper_.frames = 0;
-  // The objects before the split are as they were last frame, and the canvas holds that frame: outside
-  // where the later objects were drawn, it already shows them alone (not after a frame blended as a
-  // layer, whose canvas shows the fading group as one picture).
-  for (size_t i = p.split; i < last_.size(); ++i) addRect(p.backdropRedraw, last_[i].box);
-  if (!lastFade_ && totalArea(p.backdropRedraw) <= kFullShare * screen) {
-    p.backdropStart = DrawPlan::BackdropStart::FromCanvas;
-    boundIfMany(p.backdropRedraw);
-  } else {
-    p.backdropRedraw.clear();
-  }
+  deeperFrames_ = 0;
 }
 
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
@@ -246,8 +228,8 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
   if (!drawn(stage)) p.dim = 0;
   now_.clear();
   fades_.clear();
-  collect(*p.root, m, 1, 1, 0, p.leaves);
-  for (size_t i = 0; i < now_.size(); ++i) now_[i].box = pixelBox(*p.leaves[i].obj, p.leaves[i].m, d);
+  collect(*p.root, m, 1, 1, 0);
+  for (DrawnLeaf& l : now_) l.box = pixelBox(*l.obj, l.m, d);
   same_ = p.root->id() == lastRoot_ && !forceFull;
   // The first object in the drawing order not as it was: the backdrop holds nothing from there on.
   size_t first = 0;
@@ -261,6 +243,7 @@ DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {
     damage(p, d);
     planBackdrop(p, first, dropped, d);
   }
+  p.leaves = now_;
   std::swap(last_, now_);
   lastRoot_ = p.root->id();
   lastFade_ = fading;

@@ -7,17 +7,23 @@
 #include <vector>
 
 #include "platform/display_object.h"
-#include "platform/render_context.h"
 
 namespace pf {
 
 class Display;
 
-// An object that draws (a leaf under the root), with the transform and alpha drawing the root gives it.
+// An object that draws (a leaf under the root), with the transform and alpha drawing the root gives it,
+// and what a frame compares with the last one's: its id, drawn state and box on screen.
 struct DrawnLeaf {
   DisplayObject* obj;
   Affine m;
   double alpha;
+  uint64_t id;
+  uint64_t state;  // with its alpha from the root
+  uint64_t rel;    // with its alpha from inside its fading group, when it is in one
+  uint64_t group;  // the fading group it is in, or 0
+  SDL_Rect box;
+  bool sameAs(const DrawnLeaf& o) const { return id == o.id && state == o.state && SDL_RectEquals(&box, &o.box); }
 };
 
 // What a frame must draw of a screen kept from the last one. The backdrop and the layer are runs of
@@ -35,10 +41,6 @@ struct DrawPlan {
   enum class Backdrop { None, Make, Use };
   Backdrop backdrop = Backdrop::None;
   size_t split = 0;
-  // A backdrop is drawn whole (Clear), or taken from the canvas and drawn again in `backdropRedraw`.
-  using BackdropStart = RenderContext::BackdropStart;
-  BackdropStart backdropStart = BackdropStart::Clear;
-  std::vector<SDL_Rect> backdropRedraw;
   // One group doing nothing but fade is drawn once at full alpha over the backdrop into the layer,
   // which each frame blends with the group's alpha before drawing the objects from `layerEnd` on.
   enum class Layer { None, Make, Use };
@@ -80,14 +82,6 @@ class DamageTracker {
   void layerReady(uint64_t state) { layer_ = state; }
 
  private:
-  struct Drawn {
-    uint64_t id;
-    uint64_t state;  // with its alpha from the root
-    uint64_t rel;    // with its alpha from inside its fading group, when it is in one
-    uint64_t group;  // the fading group it is in, or 0
-    SDL_Rect box;
-    bool sameAs(const Drawn& o) const { return id == o.id && state == o.state && SDL_RectEquals(&box, &o.box); }
-  };
   // A group drawn translucent (the outermost on its path), or the one that faded last frame.
   struct Fade {
     DisplayObject* obj;
@@ -95,28 +89,25 @@ class DamageTracker {
     double alpha;
     size_t begin, end;  // its objects in the drawing order
   };
-  // Frames in a row that changed only what lies from `from` on, and the pixels they drew.
-  struct Run {
-    int frames = 0;
-    size_t from = 0;
-    double drawn = 0;
-    void step(bool on, size_t first, double area);
-  };
-  void collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group,
-               std::vector<DrawnLeaf>& leaves);
+  void collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group);
   // The one fading group when nothing else changed, or 0.
   uint64_t onlyFading() const;
   void damage(DrawPlan& p, const Display& d);
   void planLayer(DrawPlan& p, uint64_t fading);
   void planBackdrop(DrawPlan& p, size_t first, bool dropped, const Display& d);
 
-  std::vector<Drawn> last_, now_;
+  std::vector<DrawnLeaf> last_, now_;
   std::vector<Fade> fades_;
   std::unordered_map<uint64_t, size_t> index_;
   uint64_t lastRoot_ = 0, lastFade_ = 0;  // ids are never 0
   double lastFadeAlpha_ = 1;
   bool same_ = false;
-  Run late_, deeper_;
+  // Frames in a row that changed only what lies from lateFrom_ on, and the pixels they drew.
+  int lateFrames_ = 0;
+  size_t lateFrom_ = 0;
+  double lateDrawn_ = 0;
+  int deeperFrames_ = 0;  // and those of them that changed only past the backdrop, from deeperFrom_ on
+  size_t deeperFrom_ = 0;
   std::optional<size_t> backdrop_;  // the objects it holds, from the first
   std::optional<uint64_t> layer_;
 };

@@ -74,7 +74,7 @@ void Engine::render(RenderContext& rc) {
   rc.screenOverdrawn();
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  rc.frameBegin(now_);
+  rc.frameBegin();
   stage_->draw(rc, stage_->localTransform(), stage_->alpha);
   rc.flush();
 }
@@ -88,15 +88,8 @@ class PlanDrawing {
   }
 
   bool makeBackdrop() {
-    if (!rc_.beginBackdrop(plan_.backdropStart)) return false;
-    if (plan_.backdropStart == DrawPlan::BackdropStart::Clear) draw(0, plan_.split);
-    for (const SDL_Rect& box : plan_.backdropRedraw) {
-      rc_.setClip(&box);
-      clear(&box);
-      draw(0, plan_.split);
-      rc_.flush();
-    }
-    rc_.setClip(nullptr);
+    if (!rc_.beginBackdrop()) return false;
+    draw(0, plan_.split);
     rc_.endBackdrop();
     return true;
   }
@@ -163,7 +156,7 @@ class PlanDrawing {
 }  // namespace
 
 DrawMade Engine::render(RenderContext& rc, const DrawPlan& plan) {
-  rc.frameBegin(now_);
+  rc.frameBegin();
   PlanDrawing drawing(rc, plan);
   DrawMade made;
   bool backdrop = plan.backdrop != DrawPlan::Backdrop::None && plan.root;

@@ -1,6 +1,5 @@
 #include "platform/render_context.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -31,13 +30,17 @@ void keepOnTriangles(SDL_Vertex v[4]) {
   if (aligned && !upright) v[2].position.x += 0.01f;
 }
 
-// Whether the quad p (clockwise from the top left) is an upright rectangle, and with `facing` neither
-// mirrored nor turned.
+// The whole screen pixels the quad p (clockwise from the top left) covers when it is an upright
+// rectangle, and with `facing` neither mirrored nor turned; none (w == 0) otherwise.
 template <class P>
-bool upright(const P p[4], bool facing) {
+SDL_Rect uprightBox(const P p[4], bool facing) {
   auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
-  return near(p[0].y, p[1].y) && near(p[3].y, p[2].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x) &&
-         (!facing || (p[1].x > p[0].x && p[3].y > p[0].y));
+  if (!near(p[0].y, p[1].y) || !near(p[3].y, p[2].y) || !near(p[0].x, p[3].x) || !near(p[1].x, p[2].x) ||
+      (facing && !(p[1].x > p[0].x && p[3].y > p[0].y)))
+    return {0, 0, 0, 0};
+  const int x0 = int(std::lround(std::min(p[0].x, p[1].x))), x1 = int(std::lround(std::max(p[0].x, p[1].x)));
+  const int y0 = int(std::lround(std::min(p[0].y, p[3].y))), y1 = int(std::lround(std::max(p[0].y, p[3].y)));
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
@@ -49,6 +52,32 @@ bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
 std::string pathOf(const std::string& key) { return key.substr(0, key.rfind('#')); }
 
 Uint8* pixelAt(const SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
+
+SDL_BlendMode sdlBlend(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    // A true screen blend (src + dst * (1 - src), with src's alpha in it) needs pictures premultiplied
+    // by their alpha on a GPU and is refused by the software renderer; additive, the nearest it has,
+    // stands in on every renderer so that a glow looks the same on all of them.
+    case BlendMode::Screen: return SDL_BLENDMODE_ADD;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+// Content coordinates to screen pixels.
+void toPixels(const Display& d, const Point corners[4], Point px[4]) {
+  const double s = d.contentScale(), ox = d.screenOriginX(), oy = d.screenOriginY();
+  for (int i = 0; i < 4; ++i) px[i] = {(corners[i].x - ox) * s, (corners[i].y - oy) * s};
+}
+
+// The canvas, the backdrop and the layer are only ever copied pixel for pixel: unfiltered, which a
+// processor's OpenGL rasteriser draws some fifth faster.
+SDL_Texture* wholeScreen(SDL_Renderer* r, Uint32 format, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* r, const Display& d, SDL_Surface* screen)
@@ -85,14 +114,6 @@ void RenderContext::dropCanvas() {
   undimmed_ = nullptr;
 }
 
-// The canvas, the backdrop and the layer are only ever copied pixel for pixel: unfiltered, which a
-// processor's OpenGL rasteriser draws some fifth faster.
-SDL_Texture* RenderContext::wholeScreen(Uint32 format, int w, int h) {
-  SDL_Texture* t = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  return t;
-}
-
 bool RenderContext::beginCanvas(bool& fresh) {
   fresh = false;
   if (!r_ || !SDL_RenderTargetSupported(r_)) return false;
@@ -104,7 +125,7 @@ bool RenderContext::beginCanvas(bool& fresh) {
   if (software_ && (!s || s->w != w || s->h != h)) return false;
   if (w != canvasW_ || h != canvasH_ || s != canvasSurface_ || (!software_ && !canvas_)) {
     dropCanvas();
-    canvas_ = software_ ? nullptr : wholeScreen(canvasFormat, w, h);
+    canvas_ = software_ ? nullptr : wholeScreen(r_, canvasFormat, w, h);
     if (!software_ && !canvas_) return false;
     canvasW_ = w;
     canvasH_ = h;
@@ -121,30 +142,23 @@ bool RenderContext::beginCanvas(bool& fresh) {
   return true;
 }
 
-bool RenderContext::beginBackdrop(BackdropStart start) {
-  const bool copy = start == BackdropStart::FromCanvas;
-  return drawInto(backdrop_, software_ ? canvasSurface_->format->format : canvasFormat, copy ? canvas_ : nullptr, copy);
+bool RenderContext::beginBackdrop() {
+  return drawInto(backdrop_, software_ ? canvasSurface_->format->format : canvasFormat, nullptr);
 }
 
-// Draws into the kept picture t, made if needed: cleared to black, or holding a copy of `from` or, with
-// none, of the canvas.
-bool RenderContext::drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from, bool copy) {
+// Draws into the kept picture t, made if needed: holding a copy of `from`, or cleared to black.
+bool RenderContext::drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from) {
   if (!canvasW_) return false;
   flush();
-  if (!t) t = wholeScreen(format, canvasW_, canvasH_);
-  if (!t) return false;
-  // The software renderer's canvas is the screen's pixels, in the layout of t: a plain copy.
-  if (copy && !from &&
-      (SDL_RenderFlush(r_) != 0 || SDL_UpdateTexture(t, nullptr, canvasSurface_->pixels, canvasSurface_->pitch) != 0))
-    return false;
-  if (SDL_SetRenderTarget(r_, t) != 0) return false;
+  if (!t) t = wholeScreen(r_, format, canvasW_, canvasH_);
+  if (!t || SDL_SetRenderTarget(r_, t) != 0) return false;
   clipOn_ = false;
   SDL_RenderSetClipRect(r_, nullptr);
   if (from) {
     SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(from, 255, 255, 255);
     SDL_RenderCopy(r_, from, nullptr, nullptr);
-  } else if (!copy) {
+  } else {
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
   }
@@ -173,7 +187,7 @@ void RenderContext::copyBackdrop(const SDL_Rect& r) {
 }
 
 // Opaque: blended with one alpha for all its pixels, which the software renderer does fastest.
-bool RenderContext::beginLayer() { return backdrop_ && drawInto(layer_, SDL_PIXELFORMAT_RGB888, backdrop_, true); }
+bool RenderContext::beginLayer() { return backdrop_ && drawInto(layer_, SDL_PIXELFORMAT_RGB888, backdrop_); }
 
 void RenderContext::blendLayer(double alpha) {
   if (!layer_) return;
@@ -226,20 +240,7 @@ void RenderContext::restoreTarget(SDL_Texture* target) {
   if (clipOn_) SDL_RenderSetClipRect(r_, &clip_);
 }
 
-
 double RenderContext::pixelsPerUnit() const { return display_.contentScale(); }
-
-SDL_BlendMode RenderContext::sdlBlend(BlendMode m) {
-  switch (m) {
-    case BlendMode::Add: return SDL_BLENDMODE_ADD;
-    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-    // A true screen blend (src + dst * (1 - src), with src's alpha in it) needs pictures premultiplied
-    // by their alpha on a GPU and is refused by the software renderer; additive, the nearest it has,
-    // stands in on every renderer so that a glow looks the same on all of them.
-    case BlendMode::Screen: return SDL_BLENDMODE_ADD;
-    default: return SDL_BLENDMODE_BLEND;
-  }
-}
 
 size_t RenderContext::preparedBytes() const {
   size_t n = 0;
@@ -254,7 +255,7 @@ size_t RenderContext::heldBytes() const {
   return n;
 }
 
-void RenderContext::frameBegin(double) {
+void RenderContext::frameBegin() {
   ++frames_;
   sweep();
   dropDecodedAfter(int(kUnusedFrames));
@@ -353,13 +354,10 @@ void RenderContext::quad(SDL_Texture* tex, BlendMode mode, const Point corners[4
 // then blends: a full-screen background costs some milliseconds that a filled rectangle does not.
 bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Color c) {
   Point p[4];
-  toPixels(corners, p);
-  if (!upright(p, false)) return false;
-  int x0 = int(std::lround(std::min(p[0].x, p[1].x))), x1 = int(std::lround(std::max(p[0].x, p[1].x)));
-  int y0 = int(std::lround(std::min(p[0].y, p[3].y))), y1 = int(std::lround(std::max(p[0].y, p[3].y)));
-  if (x1 <= x0 || y1 <= y0) return false;
+  toPixels(display_, corners, p);
+  SDL_Rect whole = uprightBox(p, false), screen{0, 0, display_.pixelWidth(), display_.pixelHeight()}, r;
+  if (whole.w <= 0 || whole.h <= 0) return false;
   flush();
-  SDL_Rect whole{x0, y0, x1 - x0, y1 - y0}, screen{0, 0, display_.pixelWidth(), display_.pixelHeight()}, r;
   if (!SDL_IntersectRect(&whole, &screen, &r)) return true;
   fillRect(mode, r, c);
   SDL_FPoint px[4], uv[4]{};
@@ -368,16 +366,11 @@ bool RenderContext::fillUpright(BlendMode mode, const Point corners[4], SDL_Colo
   return true;
 }
 
-void RenderContext::toPixels(const Point corners[4], Point px[4]) const {
-  const double s = display_.contentScale(), ox = display_.screenOriginX(), oy = display_.screenOriginY();
-  for (int i = 0; i < 4; ++i) px[i] = {(corners[i].x - ox) * s, (corners[i].y - oy) * s};
-}
-
 void RenderContext::picture(const Texture& t, BlendMode mode, const Point corners[4], const SDL_FPoint uv[4],
                             SDL_Color c) {
   if (software_) {
     Point p[4];
-    toPixels(corners, p);
+    toPixels(display_, corners, p);
     SDL_FPoint px[4];
     for (int i = 0; i < 4; ++i) px[i] = {float(p[i].x), float(p[i].y)};
     if (copyUpright(t, mode, px, uv, c)) return;
@@ -394,9 +387,8 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
                                 SDL_Color c) {
   bool straight = uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x &&
                   uv[1].x > uv[0].x && uv[3].y > uv[0].y;
-  if (!upright(px, true) || !straight || !t.tex) return false;
-  int x0 = int(std::lround(px[0].x)), y0 = int(std::lround(px[0].y));
-  SDL_Rect dst{x0, y0, int(std::lround(px[2].x)) - x0, int(std::lround(px[2].y)) - y0};
+  SDL_Rect dst = uprightBox(px, true);
+  if (!straight || !t.tex) return false;
   int u0 = int(std::lround(uv[0].x * t.pixelWidth)), v0 = int(std::lround(uv[0].y * t.pixelHeight));
   SDL_Rect src{u0, v0, int(std::lround(uv[2].x * t.pixelWidth)) - u0, int(std::lround(uv[2].y * t.pixelHeight)) - v0};
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;

@@ -34,7 +34,6 @@ class RenderContext {
   ~RenderContext();
 
   SDL_Renderer* renderer() const { return r_; }
-  const Display& display() const { return display_; }
   double pixelsPerUnit() const;
 
   // Vertices are in content coordinates; colours carry the combined alpha.
@@ -72,10 +71,9 @@ class RenderContext {
   void screenOverdrawn() {
     if (software_) screenHoldsCanvas_ = false;
   }
-  // The backdrop: a second kept screen of what lies under the top, drawn into from cleared or from a
-  // copy of the canvas until endBackdrop. False when it cannot be made.
-  enum class BackdropStart { Clear, FromCanvas };
-  bool beginBackdrop(BackdropStart start = BackdropStart::Clear);
+  // The backdrop: a second kept screen of what lies under the top, drawn into from cleared until
+  // endBackdrop. False when it cannot be made.
+  bool beginBackdrop();
   void endBackdrop();
   // Copies the backdrop's part r (screen pixels) onto the canvas.
   void copyBackdrop(const SDL_Rect& r);
@@ -96,8 +94,7 @@ class RenderContext {
   };
   void record(std::vector<Batch>* into) { recording_ = into; }
 
-  // nowMs: the engine's time.
-  void frameBegin(double nowMs = 0);
+  void frameBegin();
   // Bytes of what is prepared from pictures, and of that and the pictures: under one budget, past which
   // the least recently drawn of those not on the screen go.
   size_t preparedBytes() const;
@@ -108,7 +105,6 @@ class RenderContext {
   void letGoUndrawn();
 
  private:
-  SDL_BlendMode sdlBlend(BlendMode m);
   // An upright picture on the software renderer: a plain copy of it or of a copy at the size shown.
   bool copyUpright(const Texture& t, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
@@ -123,14 +119,11 @@ class RenderContext {
   SDL_Texture* solidColour(SDL_Color c, int w, int h);
   // Fills r (screen pixels) with c, a translucent one through a picture of its colour.
   void fillRect(BlendMode mode, const SDL_Rect& r, SDL_Color c);
-  bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from, bool copy);
+  bool drawInto(SDL_Texture*& t, Uint32 format, SDL_Texture* from);
   SDL_Surface* screen() const;
-  // Content coordinates to screen pixels.
-  void toPixels(const Point corners[4], Point px[4]) const;
   void restoreTarget(SDL_Texture* target);
   void record(SDL_Texture* tex, BlendMode mode, const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   void dropCanvas();
-  SDL_Texture* wholeScreen(Uint32 format, int w, int h);
   // Lets go what was not drawn for long, and past the budget what is not on the screen.
   void sweep();
   // A picture's key in the cache: its path at the screen's twin factor.

@@ -44,7 +44,7 @@ class WholeDraw {
   // As a screen that has stood still draws it: after a second of frames that draw nothing, the renderer
   // has forgotten what moved, and its second draw shows every picture from its copy at the size shown.
   const SDL_Surface* drawStill(Engine& e) {
-    for (int i = 0; i < 60; ++i) rc_->frameBegin(e.now());
+    for (int i = 0; i < 60; ++i) rc_->frameBegin();
     e.render(*rc_);
     return draw(e);
   }
@@ -391,8 +391,8 @@ TEST_P(PartialRedrawAroundTest, ABackdropIsMadeAgainToHoldWhatStoppedChanging) {
   EXPECT_EQ(frame().backdrop, B::Use);
 }
 
-// Under a translucent layer over the whole screen (an overlay's dim), the canvas cannot give the
-// backdrop: it is drawn whole, once, and used from the next frame. A change under it drops it.
+// Under a translucent layer over the whole screen (an overlay's dim), the backdrop is made once and
+// used from the next frame. A change under it drops it.
 TEST_F(PartialRedrawTest, ABackdropUnderAWholeScreenDimIsDrawnWhole) {
   using B = DrawPlan::Backdrop;
   auto bg = ImageObject::fromFile("gfx/main_menu/logo.png", 480, 320);
@@ -416,7 +416,6 @@ TEST_F(PartialRedrawTest, ABackdropUnderAWholeScreenDimIsDrawnWhole) {
     for (int i = 0; i < 600 && pulse().backdrop != B::Make; ++i) {
     }
     ASSERT_EQ(host->lastPlan().backdrop, B::Make);
-    EXPECT_EQ(host->lastPlan().backdropStart, DrawPlan::BackdropStart::Clear);
   };
   ASSERT_NO_FATAL_FAILURE(pulseUntilMade());
   EXPECT_EQ(pulse().backdrop, B::Use);
