@@ -1,5 +1,7 @@
 #include "platform/image.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/picture_decoder.h"
 #include "platform/render_context.h"
@@ -15,6 +17,12 @@ std::shared_ptr<ImageSheet> ImageSheet::create(const std::string& picturePath, S
   auto s = std::shared_ptr<ImageSheet>(new ImageSheet());
   s->path_ = picturePath;
   s->options_ = std::move(options);
+  const SheetOptions& o = s->options_;
+  if (o.sheetContentWidth > 0 && o.sheetContentHeight > 0) {
+    int right = 0, bottom = 0;
+    for (const SheetFrame& f : o.frames) right = std::max(right, f.x + f.width), bottom = std::max(bottom, f.y + f.height);
+    s->used_ = {std::min(1.0, double(right) / o.sheetContentWidth), std::min(1.0, double(bottom) / o.sheetContentHeight)};
+  }
   return s;
 }
 
@@ -78,7 +86,7 @@ void ImageObject::addDrawnState(StateHash& h) const {
 void ImageObject::keepResources(RenderContext& rc) { rc.keep(path_); }
 
 void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
-  TexturePtr t = rc.picture(path_);
+  TexturePtr t = rc.picture(path_, sheet_ ? sheet_->used() : PicturePart{});
   if (!t || width <= 0 || height <= 0) return;
   double hw = width / 2, hh = height / 2;
   // The part of the untrimmed box that holds pixels, in local units, and its source rectangle in pixels.
@@ -87,8 +95,8 @@ void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   if (sheet_) {
     const SheetFrame& f = *sheet_->frame(frame_);
     const SheetOptions& o = sheet_->options();
-    double kx = o.sheetContentWidth > 0 ? double(t->pixelWidth) / o.sheetContentWidth : t->variantScale;
-    double ky = o.sheetContentHeight > 0 ? double(t->pixelHeight) / o.sheetContentHeight : t->variantScale;
+    double kx = o.sheetContentWidth > 0 ? double(t->pictureWidth) / o.sheetContentWidth : t->variantScale;
+    double ky = o.sheetContentHeight > 0 ? double(t->pictureHeight) / o.sheetContentHeight : t->variantScale;
     double sx = width / f.fullWidth(), sy = height / f.fullHeight();
     if (f.trimmed) {
       lx0 = -hw + f.sourceX * sx;

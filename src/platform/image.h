@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display_object.h"
+#include "platform/picture_decoder.h"
 
 namespace pf {
 
@@ -40,10 +41,13 @@ class ImageSheet {
   // For a piece that shows the sheet's frames later than it is made: its picture is read now and kept
   // loaded while `by` lives.
   void wantFor(std::weak_ptr<const void> by) const;
+  // The part of the picture its frames cover.
+  PicturePart used() const { return used_; }
 
  private:
   std::string path_;
   SheetOptions options_;
+  PicturePart used_;
 };
 using ImageSheetPtr = std::shared_ptr<ImageSheet>;
 

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -108,6 +109,20 @@ std::map<std::string, Ahead>& ahead() {
 constexpr size_t kMostAhead = 32;
 
 }  // namespace
+
+SDL_Point keptSize(int w, int h, PicturePart part) {
+  constexpr int kMargin = 2;
+  return {std::min(w, int(std::ceil(part.width * w)) + kMargin), std::min(h, int(std::ceil(part.height * h)) + kMargin)};
+}
+
+SDL_Surface* partOf(SDL_Surface* s, PicturePart part) {
+  const SDL_Point k = keptSize(s->w, s->h, part);
+  // A palette or a colour key would need copying: such a picture is kept whole.
+  if ((k.x < s->w || k.y < s->h) && s->format->BytesPerPixel == 4 && !SDL_HasColorKey(s))
+    if (SDL_Surface* p = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, k.x, k.y, 32, s->pitch, s->format->format)) return p;
+  ++s->refcount;
+  return s;
+}
 
 void decodeAhead(const Display& d, const std::string& path, bool software) {
   // The image library marks the formats it has started on each load; started here first, on this

@@ -19,6 +19,17 @@ struct DecodedPicture {
   bool opaque = false;
 };
 
+// The part of a picture that is ever drawn, from its top left, as fractions of its size: a sheet's
+// frames leave much of it clear below and to the right.
+struct PicturePart {
+  double width = 1, height = 1;
+};
+// The size of what is kept of a w x h picture: the part, and a margin wider than the reach of
+// filtering at a frame's edge.
+SDL_Point keptSize(int w, int h, PicturePart part);
+// A surface of what is kept of s, sharing its pixels: the caller frees it before s.
+SDL_Surface* partOf(SDL_Surface* s, PicturePart part);
+
 // Reading a picture's file is most of a screen's first frame (a tree and its background, some 6 ms at
 // 1136 x 640): a picture made for the screen starts being read on a thread of its own, and its first
 // draw takes it ready. `software`: for SDL's software renderer.

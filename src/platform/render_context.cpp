@@ -51,6 +51,12 @@ bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
 // The picture a cache key is made of: its path and the twin factor after a '#'.
 std::string pathOf(const std::string& key) { return key.substr(0, key.rfind('#')); }
 
+// Whether t holds the part `used` of its picture.
+bool holds(const Texture* t, PicturePart used) {
+  const SDL_Point k = t ? keptSize(t->pictureWidth, t->pictureHeight, used) : SDL_Point{};
+  return !t || (k.x <= t->pixelWidth && k.y <= t->pixelHeight);
+}
+
 Uint8* pixelAt(const SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
 
 SDL_BlendMode sdlBlend(BlendMode m) {
@@ -601,9 +607,9 @@ std::string RenderContext::cacheKey(const std::string& path) const {
   return path + "#" + std::to_string(display_.twinFactor());
 }
 
-TexturePtr RenderContext::picture(const std::string& path) {
+TexturePtr RenderContext::picture(const std::string& path, PicturePart used) {
   const std::string key = cacheKey(path);
-  if (auto it = cache_.find(key); it != cache_.end()) {
+  if (auto it = cache_.find(key); it != cache_.end() && holds(it->second.texture.get(), used)) {
     it->second.lastFrame = frames_;
     return it->second.texture;
   }
@@ -618,10 +624,14 @@ TexturePtr RenderContext::picture(const std::string& path) {
     cache_[key] = {nullptr, frames_};
     return nullptr;
   }
-  auto t = fromSurface(surf);
+  SDL_Surface* part = partOf(surf, used);
+  auto t = fromSurface(part);
+  SDL_FreeSurface(part);
   if (t) {
     t->variantScale = decoded.variantScale;
     t->opaque = decoded.opaque;
+    t->pictureWidth = surf->w;
+    t->pictureHeight = surf->h;
   }
   SDL_FreeSurface(surf);
   cache_[key] = {t, frames_};
@@ -641,8 +651,8 @@ TexturePtr RenderContext::fromSurface(SDL_Surface* s) {
   auto t = std::make_shared<Texture>();
   t->id = nextTextureId_++;
   t->tex = tex;
-  t->pixelWidth = s->w;
-  t->pixelHeight = s->h;
+  t->pixelWidth = t->pictureWidth = s->w;
+  t->pixelHeight = t->pictureHeight = s->h;
   return t;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/display_object.h"
 #include "platform/geometry.h"
+#include "platform/picture_decoder.h"
 
 namespace pf {
 
@@ -17,6 +18,7 @@ class Display;
 struct Texture : std::enable_shared_from_this<Texture> {
   SDL_Texture* tex = nullptr;
   int pixelWidth = 0, pixelHeight = 0;
+  int pictureWidth = 0, pictureHeight = 0;  // of its file, whose top left part it may hold
   double variantScale = 1;  // 2 for an "@2x" twin, 4 for "@4x"
   bool opaque = false;      // no pixel lets what lies below show through
   uint64_t id = 0;          // never reused within a run, unlike the SDL pointer
@@ -45,7 +47,8 @@ class RenderContext {
 
   // Loads a picture of the resource tree, taking its "@2x"/"@4x" twin when the content scale asks for it.
   // One left out of kUnusedFrames drawn frames in a row (3 s of a moving screen) goes with its copies.
-  TexturePtr picture(const std::string& path);
+  // Only its part `used` is held (a sheet's frames), read again whole when it is drawn whole.
+  TexturePtr picture(const std::string& path, PicturePart used = {});
   // Starts reading a picture about to be drawn that is not loaded, off the frame.
   void readAhead(const std::string& path);
   static constexpr uint64_t kUnusedFrames = 180;

@@ -60,6 +60,29 @@ TEST_F(PictureDecoderTest, ReadAheadIsTakenWithItsTwinOpacityAndLayoutOnce) {
   }
 }
 
+// What is kept of a picture shares its pixels; one with a palette is kept whole, as it could not be
+// viewed without it.
+TEST(PicturePart, KeepsThePartAndAMarginOfTheSamePixels) {
+  struct Case {
+    Uint32 format;
+    pf::PicturePart part;
+    int w, h;
+  };
+  for (const Case& c : {Case{SDL_PIXELFORMAT_ABGR8888, {0.3, 0.5}, 32, 22}, Case{SDL_PIXELFORMAT_ABGR8888, {0.99, 1}, 100, 40},
+                        Case{SDL_PIXELFORMAT_INDEX8, {0.3, 0.5}, 100, 40}}) {
+    SCOPED_TRACE(c.w);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 40, SDL_BITSPERPIXEL(c.format), c.format);
+    SDL_Surface* kept = pf::partOf(s, c.part);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->w, c.w);
+    EXPECT_EQ(kept->h, c.h);
+    EXPECT_EQ(kept->pixels, s->pixels);
+    EXPECT_EQ(kept->pitch, s->pitch);
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(s);
+  }
+}
+
 TEST_F(PictureDecoderTest, ReadAheadUntakenGoesAfterItsFrames) {
   pf::decodeAhead(d, "gfx/bar.png", true);
   pf::decodeAhead(d, "gfx/dot.png", true);

@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/image.h"
@@ -106,6 +108,67 @@ TEST_F(TextureCacheTest, PastTheBudgetTheLeastRecentlyDrawnGo) {
     for (const auto& s : shown) s->removeSelf();
     rc.budget = pf::RenderContext::kBudget;
     rc.clearCache();
+  }
+}
+
+// A sheet's picture is held only as far as its frames reach, with a clear margin: every frame draws as
+// from the whole picture, upright, scaled, turned, mirrored, faded and tinted, and so does the picture
+// drawn whole. The same pixels with a frame in the far corner are the whole picture.
+TEST_F(TextureCacheTest, ASheetHoldsOnlyThePartItsFramesCover) {
+  const std::vector<testsupport::TempFolder::Fill> fills{{{2, 2, 20, 30}, {250, 40, 10, 255}},
+                                                        {{6, 9, 9, 21}, {20, 200, 90, 140}},
+                                                        {{24, 2, 16, 16}, {30, 60, 240, 255}},
+                                                        {{28, 5, 5, 9}, {255, 255, 255, 60}},
+                                                        {{120, 120, 6, 6}, {0, 0, 0, 0}}};
+  res.putPicture("part.png", 128, 128, fills);
+  res.putPicture("whole.png", 128, 128, fills);
+  const std::vector<pf::SheetFrame> frames{{2, 2, 20, 30}, {24, 2, 16, 16}};
+  auto corner = frames;
+  corner.push_back({120, 120, 6, 6});
+  auto part = pf::ImageSheet::create("part.png", {frames, 128, 128});
+  auto whole = pf::ImageSheet::create("whole.png", {corner, 128, 128});
+  pf::RenderContext& rc = *host->renderContext();
+  const pf::TexturePtr held = rc.picture("part.png", part->used()), all = rc.picture("whole.png", whole->used());
+  ASSERT_TRUE(held && all);
+  EXPECT_EQ(held->pixelWidth, 42);
+  EXPECT_EQ(held->pixelHeight, 34);
+  EXPECT_EQ(held->bytes(), 42u * 34u * 4u) << "the cache counts what it holds";
+  EXPECT_EQ(held->pictureWidth, 128);
+  EXPECT_EQ(all->pixelWidth, 128);
+
+  struct Case {
+    const char* label;
+    int frame;  // 0: the picture drawn whole
+    double scale, rotation, alpha;
+    pf::Color tint;
+  };
+  const Case cases[] = {{"upright", 1, 1, 0, 1, {}},        {"scaled", 1, 1.7, 0, 1, {}},
+                        {"turned", 2, 1.3, 30, 1, {}},      {"mirrored", 2, -1, 0, 1, {}},
+                        {"faded", 1, 0.8, 0, 0.5, {}},      {"tinted", 2, 1.2, 0, 1, {255, 120, 0, 255}},
+                        {"whole", 0, 1.5, 0, 1, {}},        {"whole turned", 0, 1, 15, 0.7, {}}};
+  auto shot = [&](const pf::ImageSheetPtr& sheet, const std::string& file, const Case& c) {
+    auto img = c.frame ? pf::ImageObject::fromSheet(sheet, c.frame) : pf::ImageObject::fromFile(file, 128, 128);
+    img->setPosition(200, 150);
+    img->xScale = c.scale;
+    img->yScale = std::abs(c.scale);
+    img->rotation = c.rotation;
+    img->alpha = c.alpha;
+    img->tint = c.tint;
+    engine().stage()->insert(img);
+    SDL_Surface* s = host->render();
+    std::vector<Uint32> px;
+    for (int y = 0; y < s->h; ++y)
+      px.insert(px.end(), static_cast<const Uint32*>(s->pixels) + y * s->pitch / 4,
+                static_cast<const Uint32*>(s->pixels) + y * s->pitch / 4 + s->w);
+    img->removeSelf();
+    return px;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto fromPart = shot(part, "part.png", c), fromWhole = shot(whole, "whole.png", c);
+    EXPECT_TRUE(fromPart == fromWhole);
+    EXPECT_NE(std::count(fromWhole.begin(), fromWhole.end(), fromWhole.front()), std::ptrdiff_t(fromWhole.size()))
+        << "something was drawn";
   }
 }
 
