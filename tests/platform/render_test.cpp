@@ -172,6 +172,29 @@ TEST_F(RenderTest, TrimmedAndUntrimmedFramesDrawAlike) {
   EXPECT_EQ(px[160 * 960 + 200 + 30] & 0x00ffffff, 0u);
 }
 
+// A trimmed frame that changes is drawn again where its pixels were and are, not over its whole box.
+TEST_F(RenderTest, ATrimmedFrameChangingIsDrawnAgainOnlyWhereItHasPixels) {
+  host->setPresenting(true);
+  auto below = RectObject::create(480, 320, Color{40, 90, 160, 255});
+  below->setPosition(240, 160);
+  engine().stage()->insert(below);
+  auto trimmed = ImageObject::fromSheet(ImageSheet::create("sheet.png", options()), 2);
+  trimmed->setPosition(100, 80);
+  engine().stage()->insert(trimmed);
+  host->frames(2);
+  trimmed->setScale(1.5);
+  host->frames(1);
+  ASSERT_FALSE(host->lastPlan().full);
+  // The square, 16 units at scale 1.5 and two pixels a unit, centred on (200, 160), and a few pixels
+  // for rounding; its box is twice as wide.
+  SDL_Rect all = host->lastPlan().rects.at(0);
+  for (const SDL_Rect& r : host->lastPlan().rects) SDL_UnionRect(&all, &r, &all);
+  EXPECT_GE(all.x, 200 - 24 - 4);
+  EXPECT_GE(all.y, 160 - 24 - 4);
+  EXPECT_LE(all.x + all.w, 200 + 24 + 4);
+  EXPECT_LE(all.y + all.h, 160 + 24 + 4);
+}
+
 TEST_F(RenderTest, AlphaIsBakedIntoTheVertices) {
   auto g = Group::create();
   g->alpha = 0.5;
