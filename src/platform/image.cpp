@@ -85,25 +85,33 @@ void ImageObject::addDrawnState(StateHash& h) const {
 
 void ImageObject::keepResources(RenderContext& rc) { rc.keep(path_); }
 
+// The part of the untrimmed box that holds pixels, in local units.
+Bounds ImageObject::drawnBounds() const {
+  Bounds b = localBounds();
+  if (!sheet_) return b;
+  const SheetFrame& f = *sheet_->frame(frame_);
+  const double sx = width / f.fullWidth(), sy = height / f.fullHeight();
+  if (f.trimmed) {
+    b.xMin += f.sourceX * sx;
+    b.yMin += f.sourceY * sy;
+  }
+  b.xMax = b.xMin + f.width * sx;
+  b.yMax = b.yMin + f.height * sy;
+  return b;
+}
+
 void ImageObject::draw(RenderContext& rc, const Affine& m, double alpha) {
   TexturePtr t = rc.picture(path_, sheet_ ? sheet_->used() : PicturePart{});
   if (!t || width <= 0 || height <= 0) return;
-  double hw = width / 2, hh = height / 2;
-  // The part of the untrimmed box that holds pixels, in local units, and its source rectangle in pixels.
-  double lx0 = -hw, ly0 = -hh, lx1 = hw, ly1 = hh;
+  // Its source rectangle in pixels.
+  const Bounds b = drawnBounds();
+  const double lx0 = b.xMin, ly0 = b.yMin, lx1 = b.xMax, ly1 = b.yMax;
   double u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (sheet_) {
     const SheetFrame& f = *sheet_->frame(frame_);
     const SheetOptions& o = sheet_->options();
     double kx = o.sheetContentWidth > 0 ? double(t->pictureWidth) / o.sheetContentWidth : t->variantScale;
     double ky = o.sheetContentHeight > 0 ? double(t->pictureHeight) / o.sheetContentHeight : t->variantScale;
-    double sx = width / f.fullWidth(), sy = height / f.fullHeight();
-    if (f.trimmed) {
-      lx0 = -hw + f.sourceX * sx;
-      ly0 = -hh + f.sourceY * sy;
-    }
-    lx1 = lx0 + f.width * sx;
-    ly1 = ly0 + f.height * sy;
     u0 = f.x * kx / t->pixelWidth;
     v0 = f.y * ky / t->pixelHeight;
     u1 = (f.x + f.width) * kx / t->pixelWidth;

@@ -65,6 +65,7 @@ class ImageObject : public DisplayObject {
   double getProp(Prop p) const override;
   void setProp(Prop p, double v) override;
   Bounds localBounds() const override { return {-width / 2, -height / 2, width / 2, height / 2, false}; }
+  Bounds drawnBounds() const override;
   void draw(RenderContext& rc, const Affine& m, double alpha) override;
   void keepResources(RenderContext& rc) override;
   const char* typeName() const override { return sheet_ ? "sprite" : "image"; }

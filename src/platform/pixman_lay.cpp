@@ -21,9 +21,10 @@ void premultiply(std::vector<Uint32>& px) {
 // Where neighbouring pixels differ by no more than kSoftStep, they differ by no more when scaled by their
 // nearest pixels than when filtered: they look the same, scaled at a quarter of the cost. Where all are
 // transparent they need not be laid at all.
-std::vector<uint8_t> tileKinds(const std::vector<Uint32>& px, int w, int h) {
+Tiles tileKinds(const std::vector<Uint32>& px, int w, int h) {
   const int across = (w + kTile - 1) / kTile;
-  std::vector<uint8_t> kinds(size_t(across) * size_t((h + kTile - 1) / kTile), kEmpty);
+  Tiles tiles{std::vector<uint8_t>(size_t(across) * size_t((h + kTile - 1) / kTile), kEmpty)};
+  std::vector<uint8_t>& kinds = tiles.kinds;
   auto kind = [&](int x, int y) -> uint8_t& { return kinds[size_t(y / kTile) * across + x / kTile]; };
   auto apart = [](Uint32 a, Uint32 b) {
     for (int k = 0; k < 32; k += 8)
@@ -37,11 +38,39 @@ std::vector<uint8_t> tileKinds(const std::vector<Uint32>& px, int w, int h) {
       for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}})
         if (nx < w && ny < h && apart(p, px[size_t(ny) * w + nx])) kind(x, y) = kind(nx, ny) = kHard;
     }
-  return kinds;
+  return tiles;
 }
 
+namespace {
+// Laid this many times in a row at one alpha, a held picture is faded once: not each frame of a fade.
+constexpr int kFadeAfter = 3;
+
+// The whole picture held, faded as pixman's mask would fade it.
+Uint32* fadedOnce(Uint32* px, int n, Uint8& alpha, Tiles& tiles) {
+  tiles.times = alpha == tiles.lastAlpha ? tiles.times + 1 : 0;
+  tiles.lastAlpha = alpha;
+  if (tiles.fadedBy != alpha && tiles.times >= kFadeAfter) {
+    tiles.faded.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      Uint32 q = 0;
+      for (int k = 0; k < 32; k += 8) {
+        const Uint32 t = (px[i] >> k & 255) * alpha + 128;
+        q |= (t + (t >> 8)) >> 8 << k;
+      }
+      tiles.faded[size_t(i)] = q;
+    }
+    tiles.fadedBy = alpha;
+  }
+  if (tiles.fadedBy != alpha) return px;
+  alpha = 255;
+  return tiles.faded.data();
+}
+}  // namespace
+
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, LayOp how, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare) {
+               int pitch, LayOp how, Uint8 alpha, Tiles* tiles, std::vector<Uint32>& spare) {
+  if (tiles && alpha < 255 && sub.w == fw && sub.h == fh) from = fadedOnce(from, fw * fh, alpha, *tiles);
+  const std::vector<uint8_t>* kinds = tiles ? &tiles->kinds : nullptr;
   const pixman_op_t op = how == LayOp::Add ? PIXMAN_OP_ADD : how == LayOp::Over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
   const bool scaled = fw != dw || fh != dh;
   pixman_transform_t m;

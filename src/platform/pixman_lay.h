@@ -14,16 +14,26 @@ void premultiply(std::vector<Uint32>& px);
 // pixels differ by no more than kSoftStep (a soft glow), and the rest.
 constexpr int kSoftStep = 4, kTile = 16;
 enum TileKind : uint8_t { kEmpty, kSoft, kHard };
-std::vector<uint8_t> tileKinds(const std::vector<Uint32>& px, int w, int h);
+// What is known of a picture held to be scaled frame after frame: the kinds of its tiles and, once it
+// is laid time after time at one alpha (a glow pulsing), its pixels faded by that alpha, which pixman
+// lays faster than it fades them with a mask.
+struct Tiles {
+  std::vector<uint8_t> kinds;
+  std::vector<Uint32> faded;
+  Uint8 fadedBy = 255, lastAlpha = 255;
+  int times = 0;
+  size_t bytes() const { return faded.size() * 4; }
+};
+Tiles tileKinds(const std::vector<Uint32>& px, int w, int h);
 
 // Scales a picture of fw x fh to dw x dh and composites the part `part` of it onto `to` (part.w x
 // part.h pixels, rows of `pitch` bytes) with op and alpha. `from` holds the picture's part `sub`,
 // which must reach a few pixels past what `part` samples. A part is the same pixels as the whole scaled
-// picture there, so a screen drawn in pieces shows no seam. With the kinds of the whole picture's
-// tiles, soft parts are scaled by their nearest pixels and empty ones skipped; `spare` holds what is
-// scaled before it is added.
+// picture there, so a screen drawn in pieces shows no seam. With the whole picture's tiles, soft parts
+// are scaled by their nearest pixels and empty ones skipped, and its faded copy is laid once it has one;
+// `spare` holds what is scaled before it is added.
 enum class LayOp { Source, Over, Add };
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
-               int pitch, LayOp how, Uint8 alpha, const std::vector<uint8_t>* kinds, std::vector<Uint32>& spare);
+               int pitch, LayOp how, Uint8 alpha, Tiles* tiles, std::vector<Uint32>& spare);
 
 }  // namespace pf

@@ -6,7 +6,6 @@
 
 #include "platform/display.h"
 #include "platform/log.h"
-#include "platform/pixman_lay.h"
 #include "platform/picture_decoder.h"
 
 namespace pf {
@@ -427,9 +426,9 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   if (!copy && changing && !t.opaque) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
     Prepared& held = entry(part, &t);
-    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.kinds = tileKinds(held.px, src.w, src.h);
+    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.tiles = tileKinds(held.px, src.w, src.h);
     if (!held.px.empty()) {
-      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, &held.kinds);
+      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, &held.tiles);
       record(t.tex, mode, px, uv, c);
       return true;
     }
@@ -496,7 +495,8 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   Uint32* from = all ? held->second.px.data() : read.data();
   if (!all && read.empty()) return nullptr;
   std::vector<Uint32> out(size_t(kept.w) * size_t(kept.h));
-  composite(from, sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, LayOp::Source, 255, nullptr, spare_);
+  composite(from, sub, src.w, src.h, key.dw, key.dh, kept, out.data(), kept.w * 4, LayOp::Source, 255,
+            all ? &held->second.tiles : nullptr, spare_);
   // An opaque picture's copy is SDL's, without an alpha channel: copied plainly or, faded, blended with
   // one alpha for all its pixels. A translucent one's stays in memory, for pixman to lay over the screen.
   SDL_Texture* tex = nullptr;
@@ -514,14 +514,14 @@ RenderContext::Prepared* RenderContext::prepare(const Texture& t, const Prepared
   p.transient = changing;
   if (changing && !all && sub.w == src.w && sub.h == src.h) {
     Prepared& whole = entry(part, &t);
-    whole.kinds = tileKinds(read, src.w, src.h);
+    whole.tiles = tileKinds(read, src.w, src.h);
     whole.px = std::move(read);
   }
   return &p;
 }
 
 void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
-                        const std::vector<uint8_t>* kinds) {
+                        Tiles* tiles) {
   if ((clipOn_ && !SDL_IntersectRect(&part, &clip_, &part)) || part.w <= 0 || part.h <= 0) return;
   const LayOp op = mode == BlendMode::Add || mode == BlendMode::Screen ? LayOp::Add : LayOp::Over;
   const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
@@ -533,7 +533,7 @@ void RenderContext::lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect p
   if (target && SDL_RenderReadPixels(r_, &part, SDL_PIXELFORMAT_ARGB8888, under.data(), part.w * 4) != 0) return;
   const SDL_Surface* s = screen();
   void* to = target ? static_cast<void*>(under.data()) : pixelAt(s, part.x, part.y);
-  composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, to, target ? part.w * 4 : s->pitch, op, alpha, kinds, spare_);
+  composite(px, SDL_Rect{0, 0, w, h}, w, h, at.w, at.h, from, to, target ? part.w * 4 : s->pitch, op, alpha, tiles, spare_);
   if (target) SDL_UpdateTexture(target, &part, under.data(), part.w * 4);
 }
 

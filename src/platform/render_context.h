@@ -9,6 +9,7 @@
 #include "platform/display_object.h"
 #include "platform/geometry.h"
 #include "platform/picture_decoder.h"
+#include "platform/pixman_lay.h"
 
 namespace pf {
 
@@ -113,9 +114,9 @@ class RenderContext {
   // The pixels of t's part src, premultiplied by their alpha, or none where they cannot be read.
   std::vector<Uint32> pixelsOf(const Texture& t, const SDL_Rect& src);
   // Lays w x h premultiplied pixels, scaled to the screen box `at`, over its part `part`, by pixman; with
-  // the kinds of their tiles, soft ones by their nearest.
+  // their tiles (soft ones by their nearest, at one alpha from a faded copy).
   void lay(Uint32* px, int w, int h, const SDL_Rect& at, SDL_Rect part, BlendMode mode, Uint8 alpha,
-           const std::vector<uint8_t>* kinds = nullptr);
+           Tiles* tiles = nullptr);
   void drawCopy(SDL_Texture* tex, const Texture& t, BlendMode mode, const SDL_Rect* from, const SDL_Rect& dst,
                 const SDL_FPoint px[4], const SDL_FPoint uv[4], SDL_Color c);
   bool fillUpright(BlendMode mode, const Point corners[4], SDL_Color c);
@@ -146,10 +147,10 @@ class RenderContext {
     int w = 0, h = 0;
     std::vector<Uint32> px;
     bool transient = false;
-    std::vector<uint8_t> kinds;  // of held pixels' tiles: empty, soft or neither
+    Tiles tiles;  // of held pixels: the kinds of their tiles, their copy faded
     uint64_t lastFrame = 0;
     std::weak_ptr<const Texture> source;  // it goes with its picture (a text replaced, a scene left)
-    size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4; }
+    size_t bytes() const { return (tex ? size_t(w) * size_t(h) * 4 : 0) + px.size() * 4 + tiles.bytes(); }
   };
   std::map<PreparedKey, Prepared> prepared_;
   std::map<PreparedKey, Prepared>::iterator drop(std::map<PreparedKey, Prepared>::iterator it);

@@ -172,6 +172,29 @@ TEST_F(RenderTest, TrimmedAndUntrimmedFramesDrawAlike) {
   EXPECT_EQ(px[160 * 960 + 200 + 30] & 0x00ffffff, 0u);
 }
 
+// A trimmed frame that changes is drawn again where its pixels were and are, not over its whole box.
+TEST_F(RenderTest, ATrimmedFrameChangingIsDrawnAgainOnlyWhereItHasPixels) {
+  host->setPresenting(true);
+  auto below = RectObject::create(480, 320, Color{40, 90, 160, 255});
+  below->setPosition(240, 160);
+  engine().stage()->insert(below);
+  auto trimmed = ImageObject::fromSheet(ImageSheet::create("sheet.png", options()), 2);
+  trimmed->setPosition(100, 80);
+  engine().stage()->insert(trimmed);
+  host->frames(2);
+  trimmed->setScale(1.5);
+  host->frames(1);
+  ASSERT_FALSE(host->lastPlan().full);
+  // The square, 16 units at scale 1.5 and two pixels a unit, centred on (200, 160), and a few pixels
+  // for rounding; its box is twice as wide.
+  SDL_Rect all = host->lastPlan().rects.at(0);
+  for (const SDL_Rect& r : host->lastPlan().rects) SDL_UnionRect(&all, &r, &all);
+  EXPECT_GE(all.x, 200 - 24 - 4);
+  EXPECT_GE(all.y, 160 - 24 - 4);
+  EXPECT_LE(all.x + all.w, 200 + 24 + 4);
+  EXPECT_LE(all.y + all.h, 160 + 24 + 4);
+}
+
 TEST_F(RenderTest, AlphaIsBakedIntoTheVertices) {
   auto g = Group::create();
   g->alpha = 0.5;
@@ -460,6 +483,62 @@ TEST_F(RenderTest, APictureChangingSizeLaidInTilesLooksAsSdlScalesIt) {
   }
   EXPECT_GT(drawn, 20000u);
   EXPECT_LE(worst, kSoftStep) << "no more than neighbouring soft pixels differ";
+}
+
+// A glow pulsing at one alpha is faded once and laid without a mask after; one pulsing as it fades in
+// is not faded again each frame. Either looks as SDL draws it, and what it holds is counted.
+TEST_F(RenderTest, AGlowPulsingAtOneAlphaIsFadedOnceAndLooksTheSame) {
+  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
+  below->setPosition(100, 80);
+  engine().stage()->insert(below);
+  const auto plain = pixels(host->render());
+  // Held for each from its second frame on, when it starts to change: the picture's pixels, and at one
+  // alpha also their faded copy.
+  size_t held[2] = {0, 0};
+  for (bool fading : {false, true}) {
+    SCOPED_TRACE(fading ? "fading in" : "at one alpha");
+    size_t before = 0;
+    auto glow = ImageObject::fromFile("glow.png", 60, 60);
+    glow->setPosition(100.25, 80.5);
+    glow->alpha = 0.5;
+    engine().stage()->insert(glow);
+    std::vector<Uint32> got;
+    for (int k = 0; k < 8; ++k) {
+      glow->setScale(1.1 + 0.05 * k);
+      if (fading) glow->alpha = 0.3 + 0.05 * k;
+      got = pixels(host->render());
+      if (k == 0) before = host->renderContext()->preparedBytes();
+    }
+    held[fading] = host->renderContext()->preparedBytes() - before;
+    const auto expected = drawnBySdl(got, plain, *glow, SDL_BLENDMODE_BLEND, dir / "glow.png", 960, 640);
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, colourApart(expected[i], got[i]));
+    EXPECT_LE(worst, kSoftStep);
+    glow->removeSelf();
+    for (int k = 0; k < 45; ++k) host->render();
+  }
+  EXPECT_EQ(held[0] - held[1], size_t(128 * 128 * 4)) << "the faded copy of the picture's pixels";
+}
+
+// A pulse at the turn of its swing stays a frame at one size, drawn from a copy made at that size: it
+// shows the very pixels the frame before laid, without a flicker.
+TEST_F(RenderTest, APulseStayingAFrameAtOneSizeShowsTheSamePixels) {
+  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
+  below->setPosition(100, 80);
+  engine().stage()->insert(below);
+  auto halo = ImageObject::fromFile("halo.png", 100, 100);
+  halo->setPosition(100.25, 80.5);
+  engine().stage()->insert(halo);
+  halo->setScale(1.1);
+  host->render();
+  halo->setScale(1.2);
+  const auto laid = pixels(host->render());
+  const size_t held = host->renderContext()->preparedBytes();
+  const auto copied = pixels(host->render());
+  EXPECT_GT(host->renderContext()->preparedBytes(), held) << "drawn from a copy";
+  size_t differ = 0;
+  for (size_t i = 0; i < laid.size(); ++i) differ += laid[i] != copied[i];
+  EXPECT_EQ(differ, 0u);
 }
 
 // A glow that pulsed and came to rest is drawn from a copy at its size: the pixels it was scaled from
