@@ -23,7 +23,8 @@ void premultiply(std::vector<Uint32>& px) {
 // transparent they need not be laid at all.
 Tiles tileKinds(const std::vector<Uint32>& px, int w, int h) {
   const int across = (w + kTile - 1) / kTile;
-  Tiles tiles{std::vector<uint8_t>(size_t(across) * size_t((h + kTile - 1) / kTile), kEmpty)};
+  Tiles tiles;
+  tiles.kinds.assign(size_t(across) * size_t((h + kTile - 1) / kTile), kEmpty);
   std::vector<uint8_t>& kinds = tiles.kinds;
   auto kind = [&](int x, int y) -> uint8_t& { return kinds[size_t(y / kTile) * across + x / kTile]; };
   auto apart = [](Uint32 a, Uint32 b) {
