@@ -46,20 +46,26 @@ namespace {
 // Laid this many times in a row at one alpha, a held picture is faded once: not each frame of a fade.
 constexpr int kFadeAfter = 3;
 
-// The whole picture held, faded as pixman's mask would fade it.
-Uint32* fadedOnce(Uint32* px, int n, Uint8& alpha, Tiles& tiles) {
+// The whole picture held, faded as pixman's mask would fade it, two channels a multiply; its empty
+// tiles stay clear. A large glow is faded in the frame it settles, so this must stay quick.
+Uint32* fadedOnce(Uint32* px, int w, int h, Uint8& alpha, Tiles& tiles) {
   tiles.times = alpha == tiles.lastAlpha ? tiles.times + 1 : 0;
   tiles.lastAlpha = alpha;
   if (tiles.fadedBy != alpha && tiles.times >= kFadeAfter) {
-    tiles.faded.resize(size_t(n));
-    for (int i = 0; i < n; ++i) {
-      Uint32 q = 0;
-      for (int k = 0; k < 32; k += 8) {
-        const Uint32 t = (px[i] >> k & 255) * alpha + 128;
-        q |= (t + (t >> 8)) >> 8 << k;
+    tiles.faded.resize(size_t(w) * size_t(h));
+    const int across = (w + kTile - 1) / kTile;
+    for (int y = 0; y < h; ++y)
+      for (int x0 = 0; x0 < w; x0 += kTile) {
+        if (!tiles.kinds.empty() && tiles.kinds[size_t(y / kTile) * across + x0 / kTile] == kEmpty) continue;
+        const size_t row = size_t(y) * w;
+        for (int x = x0, x1 = std::min(w, x0 + kTile); x < x1; ++x) {
+          const Uint32 p = px[row + x];
+          Uint32 rb = (p & 0xff00ff) * alpha + 0x800080, ag = (p >> 8 & 0xff00ff) * alpha + 0x800080;
+          rb = (rb + (rb >> 8 & 0xff00ff)) >> 8 & 0xff00ff;
+          ag = (ag + (ag >> 8 & 0xff00ff)) & 0xff00ff00;
+          tiles.faded[row + x] = rb | ag;
+        }
       }
-      tiles.faded[size_t(i)] = q;
-    }
     tiles.fadedBy = alpha;
   }
   if (tiles.fadedBy != alpha) return px;
@@ -70,7 +76,7 @@ Uint32* fadedOnce(Uint32* px, int n, Uint8& alpha, Tiles& tiles) {
 
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
                int pitch, LayOp how, Uint8 alpha, Tiles* tiles, std::vector<Uint32>& spare) {
-  if (tiles && alpha < 255 && sub.w == fw && sub.h == fh) from = fadedOnce(from, fw * fh, alpha, *tiles);
+  if (tiles && alpha < 255 && sub.w == fw && sub.h == fh) from = fadedOnce(from, fw, fh, alpha, *tiles);
   const std::vector<uint8_t>* kinds = tiles ? &tiles->kinds : nullptr;
   const pixman_op_t op = how == LayOp::Add ? PIXMAN_OP_ADD : how == LayOp::Over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
   const bool scaled = fw != dw || fh != dh;
