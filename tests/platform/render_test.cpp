@@ -134,6 +134,12 @@ class RenderTest : public HostTest {
     s.twin2xFrom = 2;  // 960 x 640 for 480 x 320 is scale 2: the "@2x" twin is used
     return s;
   }
+  // A blue ground at the top left, for a translucent picture to be laid over.
+  void coverWithBlue() {
+    auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
+    below->setPosition(100, 80);
+    engine().stage()->insert(below);
+  }
   std::vector<Uint32> draw(int frame, double rotation) {
     auto sheet = ImageSheet::create("sheet.png", options());
     auto img = ImageObject::fromSheet(sheet, frame);
@@ -414,9 +420,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
        },
        [](ImageObject& i, int k) { i.alpha = 0.6 - 0.1 * k; }, 0, 3, false, SDL_BLENDMODE_BLEND},
   };
-  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
-  below->setPosition(100, 80);
-  engine().stage()->insert(below);
+  coverWithBlue();
   auto forget = [&] {  // long enough for every copy to go
     for (int k = 0; k < 40; ++k) host->render();
   };
@@ -462,9 +466,7 @@ TEST_F(RenderTest, PicturesTurningOrPulsingFromFrameToFrameLookAsDrawnDirectly) 
 // transparent, scaled by the nearest pixels where all it samples is soft and filtered about a hard edge.
 // It must look as SDL scales it, but for what its soft pixels' neighbours differ by.
 TEST_F(RenderTest, APictureChangingSizeLaidInTilesLooksAsSdlScalesIt) {
-  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
-  below->setPosition(100, 80);
-  engine().stage()->insert(below);
+  coverWithBlue();
   const auto plain = pixels(host->render());
   auto halo = ImageObject::fromFile("halo.png", 100, 100);
   halo->setPosition(100.25, 80.5);
@@ -488,9 +490,7 @@ TEST_F(RenderTest, APictureChangingSizeLaidInTilesLooksAsSdlScalesIt) {
 // A glow pulsing at one alpha is faded once and laid without a mask after; one pulsing as it fades in
 // is not faded again each frame. Either looks as SDL draws it, and what it holds is counted.
 TEST_F(RenderTest, AGlowPulsingAtOneAlphaIsFadedOnceAndLooksTheSame) {
-  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
-  below->setPosition(100, 80);
-  engine().stage()->insert(below);
+  coverWithBlue();
   const auto plain = pixels(host->render());
   // Held for each from its second frame on, when it starts to change: the picture's pixels, and at one
   // alpha also their faded copy.
@@ -523,9 +523,7 @@ TEST_F(RenderTest, AGlowPulsingAtOneAlphaIsFadedOnceAndLooksTheSame) {
 // A pulse at the turn of its swing stays a frame at one size, drawn from a copy made at that size: it
 // shows the very pixels the frame before laid, without a flicker.
 TEST_F(RenderTest, APulseStayingAFrameAtOneSizeShowsTheSamePixels) {
-  auto below = RectObject::create(200, 160, Color{40, 90, 160, 255});
-  below->setPosition(100, 80);
-  engine().stage()->insert(below);
+  coverWithBlue();
   auto halo = ImageObject::fromFile("halo.png", 100, 100);
   halo->setPosition(100.25, 80.5);
   engine().stage()->insert(halo);
