@@ -43,16 +43,19 @@ Tiles tileKinds(const std::vector<Uint32>& px, int w, int h) {
 }
 
 namespace {
-// Laid this many times in a row at one alpha, a held picture is faded once: not each frame of a fade.
-constexpr int kFadeAfter = 3;
+// Laid this many times in a row alike, a held picture is copied as laid once: not each frame of a fade.
+constexpr int kLaidAfter = 3;
 
-// The whole picture held, faded as pixman's mask would fade it, two channels a multiply; its empty
-// tiles stay clear. A large glow is faded in the frame it settles, so this must stay quick.
-Uint32* fadedOnce(Uint32* px, int w, int h, Uint8& alpha, Tiles& tiles) {
-  tiles.times = alpha == tiles.lastAlpha ? tiles.times + 1 : 0;
-  tiles.lastAlpha = alpha;
-  if (tiles.fadedBy != alpha && tiles.times >= kFadeAfter) {
-    tiles.faded.resize(size_t(w) * size_t(h));
+// The whole picture held, as laid: faded as pixman's mask would fade it, two channels a multiply, and
+// added without its alpha (an over with none adds, saturating as an add does); its empty tiles stay
+// clear. A large glow is copied in the frame it settles, so this must stay quick.
+Uint32* laidOnce(Uint32* px, int w, int h, Uint8& alpha, LayOp& how, Tiles& tiles) {
+  const int as = alpha + (how == LayOp::Add ? 256 : 0);
+  tiles.times = as == tiles.lastAs ? tiles.times + 1 : 0;
+  tiles.lastAs = as;
+  if (tiles.laidAs != as && tiles.times >= kLaidAfter) {
+    tiles.asLaid.resize(size_t(w) * size_t(h));
+    const Uint32 keep = how == LayOp::Add ? 0x00ffffff : 0xffffffff;
     const int across = (w + kTile - 1) / kTile;
     for (int y = 0; y < h; ++y)
       for (int x0 = 0; x0 < w; x0 += kTile) {
@@ -63,20 +66,22 @@ Uint32* fadedOnce(Uint32* px, int w, int h, Uint8& alpha, Tiles& tiles) {
           Uint32 rb = (p & 0xff00ff) * alpha + 0x800080, ag = (p >> 8 & 0xff00ff) * alpha + 0x800080;
           rb = (rb + (rb >> 8 & 0xff00ff)) >> 8 & 0xff00ff;
           ag = (ag + (ag >> 8 & 0xff00ff)) & 0xff00ff00;
-          tiles.faded[row + x] = rb | ag;
+          tiles.asLaid[row + x] = alpha == 255 ? p & keep : (rb | ag) & keep;
         }
       }
-    tiles.fadedBy = alpha;
+    tiles.laidAs = as;
   }
-  if (tiles.fadedBy != alpha) return px;
+  if (tiles.laidAs != as) return px;
   alpha = 255;
-  return tiles.faded.data();
+  if (how == LayOp::Add) how = LayOp::Over;
+  return tiles.asLaid.data();
 }
 }  // namespace
 
 void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh, const SDL_Rect& part, void* to,
                int pitch, LayOp how, Uint8 alpha, Tiles* tiles, std::vector<Uint32>& spare) {
-  if (tiles && alpha < 255 && sub.w == fw && sub.h == fh) from = fadedOnce(from, fw, fh, alpha, *tiles);
+  if (tiles && (alpha < 255 || how == LayOp::Add) && sub.w == fw && sub.h == fh)
+    from = laidOnce(from, fw, fh, alpha, how, *tiles);
   const std::vector<uint8_t>* kinds = tiles ? &tiles->kinds : nullptr;
   const pixman_op_t op = how == LayOp::Add ? PIXMAN_OP_ADD : how == LayOp::Over ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
   const bool scaled = fw != dw || fh != dh;
@@ -118,6 +123,8 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
       const int lo = std::max(0, int(b * kTile * s) - 1), hi = std::min(f - 1, int(std::ceil((b + 1) * kTile * s)) + 1);
       return std::pair{lo / kTile, hi / kTile};
     };
+    std::vector<std::pair<int, int>> cols;
+    for (int bx = part.x / kTile; bx * kTile < part.x + part.w; ++bx) cols.push_back(tiles(bx, dw, fw));
     for (int by = part.y / kTile; by * kTile < part.y + part.h; ++by) {
       const auto [ty0, ty1] = tiles(by, dh, fh);
       const int y0 = std::max(part.y, by * kTile), y1 = std::min(part.y + part.h, (by + 1) * kTile);
@@ -126,7 +133,7 @@ void composite(Uint32* from, const SDL_Rect& sub, int fw, int fh, int dw, int dh
         const int x = std::max(part.x, bx * kTile);
         int kind = -2;
         if (x < part.x + part.w) {
-          const auto [tx0, tx1] = tiles(bx, dw, fw);
+          const auto [tx0, tx1] = cols[size_t(bx - part.x / kTile)];
           kind = kEmpty;
           for (int ty = ty0; ty <= ty1; ++ty)
             for (int tx = tx0; tx <= tx1; ++tx) kind = std::max(kind, int((*kinds)[size_t(ty) * across + tx]));

@@ -15,14 +15,15 @@ void premultiply(std::vector<Uint32>& px);
 constexpr int kSoftStep = 4, kTile = 16;
 enum TileKind : uint8_t { kEmpty, kSoft, kHard };
 // What is known of a picture held to be scaled frame after frame: the kinds of its tiles and, once it
-// is laid time after time at one alpha (a glow pulsing), its pixels faded by that alpha, which pixman
-// lays faster than it fades them with a mask.
+// is laid time after time alike (a glow pulsing), its pixels as laid: faded by that alpha, which pixman
+// lays faster than it fades them with a mask, and added, without an alpha of their own, so that an over
+// adds them in one pass where pixman would scale them first, then add them.
 struct Tiles {
   std::vector<uint8_t> kinds;
-  std::vector<Uint32> faded;
-  Uint8 fadedBy = 255, lastAlpha = 255;
+  std::vector<Uint32> asLaid;
+  int laidAs = -1, lastAs = -1;  // the alpha, and 256 more for an added picture
   int times = 0;
-  size_t bytes() const { return faded.size() * 4; }
+  size_t bytes() const { return asLaid.size() * 4; }
 };
 Tiles tileKinds(const std::vector<Uint32>& px, int w, int h);
 

@@ -423,12 +423,16 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   keyAsked.at(frames_);
   partAsked.at(frames_);
   Prepared* copy = found != prepared_.end() ? &entry(key, &t) : nullptr;
-  if (!copy && changing && !t.opaque) {
+  // A pulse rests a frame or two at a size at each end: while its pixels are held it is laid from them
+  // there too, as the frames before were. A copy made for those frames would go before the next rest.
+  auto pulsing = prepared_.find(part);
+  const bool held = !t.opaque && pulsing != prepared_.end() && !pulsing->second.px.empty();
+  if (!copy && !t.opaque && (changing || held)) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
-    Prepared& held = entry(part, &t);
-    if (held.px.empty() && !(held.px = pixelsOf(t, src)).empty()) held.tiles = tileKinds(held.px, src.w, src.h);
-    if (!held.px.empty()) {
-      lay(held.px.data(), src.w, src.h, dst, shown, mode, c.a, &held.tiles);
+    Prepared& p = changing ? entry(part, &t) : pulsing->second;
+    if (p.px.empty() && !(p.px = pixelsOf(t, src)).empty()) p.tiles = tileKinds(p.px, src.w, src.h);
+    if (!p.px.empty()) {
+      lay(p.px.data(), src.w, src.h, dst, shown, mode, c.a, &p.tiles);
       record(t.tex, mode, px, uv, c);
       return true;
     }

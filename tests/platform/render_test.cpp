@@ -520,8 +520,9 @@ TEST_F(RenderTest, AGlowPulsingAtOneAlphaIsFadedOnceAndLooksTheSame) {
   EXPECT_EQ(held[0] - held[1], size_t(128 * 128 * 4)) << "the faded copy of the picture's pixels";
 }
 
-// A pulse at the turn of its swing stays a frame at one size, drawn from a copy made at that size: it
-// shows the very pixels the frame before laid, without a flicker.
+// A pulse at the turn of its swing stays a frame at one size, laid from its pixels held as the frames
+// before it were: the very pixels the frame before laid, without a flicker, and no copy made for a frame
+// (past the budget it would go before the next turn, and be made again there).
 TEST_F(RenderTest, APulseStayingAFrameAtOneSizeShowsTheSamePixels) {
   coverWithBlue();
   auto halo = ImageObject::fromFile("halo.png", 100, 100);
@@ -533,7 +534,7 @@ TEST_F(RenderTest, APulseStayingAFrameAtOneSizeShowsTheSamePixels) {
   const auto laid = pixels(host->render());
   const size_t held = host->renderContext()->preparedBytes();
   const auto copied = pixels(host->render());
-  EXPECT_GT(host->renderContext()->preparedBytes(), held) << "drawn from a copy";
+  EXPECT_EQ(host->renderContext()->preparedBytes(), held) << "no copy made";
   size_t differ = 0;
   for (size_t i = 0; i < laid.size(); ++i) differ += laid[i] != copied[i];
   EXPECT_EQ(differ, 0u);
