@@ -285,7 +285,8 @@ void RenderContext::sweep() {
       if (may(it->first, it->second) && (found == in.end() || it->second.lastFrame < found->second.lastFrame)) found = it;
     return found;
   };
-  for (size_t bytes = heldBytes(); bytes > budget;) {
+  size_t bytes = heldBytes();
+  for (; bytes > budget;) {
     auto copy = oldest(prepared_, [&](auto& k, auto& p) { return p.lastFrame + (k.dw == 0 ? kHeldFrames : 1) < frames_; });
     auto pic = oldest(cache_, [&](auto& k, auto& c) { return c.texture && c.lastFrame + 1 < frames_ && !pictureWanted(pathOf(k)); });
     if (copy == prepared_.end() && pic == cache_.end()) break;
@@ -297,6 +298,7 @@ void RenderContext::sweep() {
       drop(copy);
     }
   }
+  pastBudget_ = bytes > budget;
 }
 
 void RenderContext::letGoUndrawn() {
@@ -423,10 +425,10 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   keyAsked.at(frames_);
   partAsked.at(frames_);
   Prepared* copy = found != prepared_.end() ? &entry(key, &t) : nullptr;
-  // A pulse rests a frame or two at a size at each end: while its pixels are held it is laid from them
-  // there too, as the frames before were. A copy made for those frames would go before the next rest.
+  // A pulse rests a frame or two at a size at each end. Past the budget a copy made for those frames
+  // would go before the next rest: while its pixels are held it is laid from them, as the frames before.
   auto pulsing = prepared_.find(part);
-  const bool held = !t.opaque && pulsing != prepared_.end() && !pulsing->second.px.empty();
+  const bool held = pastBudget_ && !t.opaque && pulsing != prepared_.end() && !pulsing->second.px.empty();
   if (!copy && !t.opaque && (changing || held)) {
     // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
     Prepared& p = changing ? entry(part, &t) : pulsing->second;

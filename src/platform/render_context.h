@@ -168,6 +168,7 @@ class RenderContext {
   std::map<PreparedKey, Asked> asked_;
   Prepared& entry(const PreparedKey& key, const Texture* t);
   uint64_t frames_ = 0;
+  bool pastBudget_ = false;  // what is held was past the budget at the last sweep
   uint64_t nextTextureId_ = 1;
   bool software_ = false;
   bool screenHoldsCanvas_ = false, presentedInPart_ = false;

@@ -520,24 +520,36 @@ TEST_F(RenderTest, AGlowPulsingAtOneAlphaIsFadedOnceAndLooksTheSame) {
   EXPECT_EQ(held[0] - held[1], size_t(128 * 128 * 4)) << "the faded copy of the picture's pixels";
 }
 
-// A pulse at the turn of its swing stays a frame at one size, laid from its pixels held as the frames
-// before it were: the very pixels the frame before laid, without a flicker, and no copy made for a frame
-// (past the budget it would go before the next turn, and be made again there).
+// A pulse at the turn of its swing stays a frame at one size and shows the very pixels the frame before
+// laid, without a flicker: from a copy made at that size, or, past the budget, where such a copy would go
+// before the next turn and be made again there, from its pixels held as the frames before.
 TEST_F(RenderTest, APulseStayingAFrameAtOneSizeShowsTheSamePixels) {
   coverWithBlue();
-  auto halo = ImageObject::fromFile("halo.png", 100, 100);
-  halo->setPosition(100.25, 80.5);
-  engine().stage()->insert(halo);
-  halo->setScale(1.1);
-  host->render();
-  halo->setScale(1.2);
-  const auto laid = pixels(host->render());
-  const size_t held = host->renderContext()->preparedBytes();
-  const auto copied = pixels(host->render());
-  EXPECT_EQ(host->renderContext()->preparedBytes(), held) << "no copy made";
-  size_t differ = 0;
-  for (size_t i = 0; i < laid.size(); ++i) differ += laid[i] != copied[i];
-  EXPECT_EQ(differ, 0u);
+  for (bool pastBudget : {false, true}) {
+    SCOPED_TRACE(pastBudget ? "past the budget" : "within the budget");
+    auto halo = ImageObject::fromFile("halo.png", 100, 100);
+    halo->setPosition(100.25, 80.5);
+    engine().stage()->insert(halo);
+    if (pastBudget) host->renderContext()->budget = 1;
+    host->render();
+    halo->setScale(1.1);
+    host->render();
+    halo->setScale(1.2);
+    const auto laid = pixels(host->render());
+    const size_t held = host->renderContext()->preparedBytes();
+    const auto copied = pixels(host->render());
+    if (pastBudget) {
+      EXPECT_LE(host->renderContext()->preparedBytes(), held) << "no copy made (what is not on the screen goes)";
+    } else {
+      EXPECT_GT(host->renderContext()->preparedBytes(), held) << "drawn from a copy";
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < laid.size(); ++i) differ += laid[i] != copied[i];
+    EXPECT_EQ(differ, 0u);
+    halo->removeSelf();
+    host->renderContext()->budget = RenderContext::kBudget;
+    for (int k = 0; k < 45; ++k) host->render();
+  }
 }
 
 // A glow that pulsed and came to rest is drawn from a copy at its size: the pixels it was scaled from
