@@ -2,10 +2,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "assets/resource_tree.h"
+#include "assets/sheet_pixels.h"
 
 namespace assets_test {
 namespace {
@@ -16,6 +20,8 @@ using nlohmann::json;
 constexpr std::array<std::array<int, 2>, 9> kNumeralSizes{
     {{113, 275}, {189, 284}, {189, 294}, {193, 275}, {188, 284}, {189, 293}, {194, 275}, {192, 294}, {189, 293}}};
 constexpr int kGlowMargin = 84;
+// The most a glow's alpha steps between neighbouring pixels of its "@2x" twin (twice that at its own size).
+constexpr int kSoftestStep = 4;
 
 // Decodes the file, so a size also proves the picture is readable.
 std::array<int, 2> pictureSize(const fs::path& p) {
@@ -60,6 +66,29 @@ TEST(AssetNumberSheets, NumeralsAndGlowsHaveTheirNamesNumbersSizesAndTwins) {
         EXPECT_GT(f["width"].get<int>(), kNumeralSizes[size_t(n - 1)][0]);
         EXPECT_GT(f["height"].get<int>(), kNumeralSizes[size_t(n - 1)][1]);
       }
+    }
+  }
+}
+
+// A glow fades out smoothly, without the steps of the strokes it is drawn with: laid over the screen
+// while it pulses, its soft pixels are scaled by their nearest neighbours, which only a soft glow allows.
+TEST(AssetNumberSheets, GlowsFadeOutWithoutSteps) {
+  REQUIRE_RESOURCES();
+  json d = readJson(resources() / "gfx/numbers/numberSheetGlow.json");
+  for (const char* twin : {"gfx/numbers/numberSheetGlow.png", "gfx/numbers/numberSheetGlow@2x.png"}) {
+    SCOPED_TRACE(twin);
+    const Pixels sheet(resources() / twin);
+    ASSERT_TRUE(sheet.loaded());
+    const int k = sheet.w() / 1024;
+    for (const json& f : d["sheet"]["frames"]) {
+      const int x0 = f["x"].get<int>() * k, y0 = f["y"].get<int>() * k;
+      const int w = f["width"].get<int>() * k, h = f["height"].get<int>() * k;
+      int steepest = 0;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+          for (auto [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}})
+            if (nx < x0 + w && ny < y0 + h) steepest = std::max(steepest, std::abs(sheet.at(x, y)[3] - sheet.at(nx, ny)[3]));
+      EXPECT_LE(steepest, kSoftestStep * (3 - k)) << "at " << x0 << ", " << y0;
     }
   }
 }

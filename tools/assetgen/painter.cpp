@@ -5,8 +5,10 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace assetgen {
 
@@ -292,9 +294,47 @@ void Painter::op(const json& o) {
     scatter(o);
   else if (kind == "text")
     text(o);
+  else if (kind == "blur")
+    blur(o);
   else
     shape(o);
   cairo_restore(cr_);
+}
+
+// Softens all drawn so far on the picture: three box passes each way, near a gaussian of the radius.
+void Painter::blur(const json& o) {
+  double r = num(o, "radius", 0), ry = 0;
+  cairo_user_to_device_distance(cr_, &r, &ry);
+  const int k = int(std::lround(std::abs(r) / std::sqrt(3.0)));
+  cairo_surface_t* s = cairo_get_target(cr_);
+  if (k < 1 || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s) / 4;
+  auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+  std::vector<std::uint32_t> line;
+  // One box pass along a line of n pixels, `step` apart, each channel the mean of 2k + 1; alpha first,
+  // as no colour of a premultiplied pixel may pass its alpha.
+  auto pass = [&](std::uint32_t* at, int n, int step) {
+    line.clear();
+    for (int i = 0; i < n; ++i) line.push_back(at[i * step]);
+    for (int c : {24, 16, 8, 0}) {
+      long sum = 0;
+      auto ch = [&](int i) { return i < 0 || i >= n ? 0L : long(line[size_t(i)] >> c & 255); };
+      for (int i = -k; i <= k; ++i) sum += ch(i);
+      for (int i = 0; i < n; ++i) {
+        std::uint32_t& p = at[i * step];
+        const std::uint32_t v = std::min(std::uint32_t((sum + k) / (2 * k + 1)), c == 24 ? 255u : p >> 24);
+        p = (p & ~(255u << c)) | v << c;
+        sum += ch(i + k + 1) - ch(i - k);
+      }
+    }
+  };
+  for (int times = 0; times < 3; ++times) {
+    for (int y = 0; y < h; ++y) pass(px + y * stride, w, 1);
+    for (int x = 0; x < w; ++x) pass(px + x, h, stride);
+  }
+  cairo_surface_mark_dirty(s);
 }
 
 void Painter::applyTransform(const json& o) {

@@ -51,6 +51,7 @@ class Painter {
   void use(const json& o);
   void repeat(const json& o);
   void scatter(const json& o);
+  void blur(const json& o);
   void applyTransform(const json& o);
   void setPaint(const json& paint, double x0, double y0, double x1, double y1);
 
