@@ -189,7 +189,7 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
   p.layerTransform = f.m;
   p.topAlpha = f.alpha;
   p.layerEnd = f.end;
-  lateFrames_ = 0;
+  late_.frames = 0;
 }
 
 // Only objects late in the drawing order changing, frame after frame: those before them are kept in a
@@ -197,26 +197,21 @@ void DamageTracker::planLayer(DrawPlan& p, uint64_t fading) {
 void DamageTracker::planBackdrop(DrawPlan& p, size_t first, bool dropped, const Display& d) {
   const bool late = same_ && first > 0 && !dropped && (p.full || !p.rects.empty());
   const double screen = screenArea(d);
-  const bool more = late && lateFrames_ > 0;
-  lateFrom_ = more ? std::min(lateFrom_, first) : first;
-  lateDrawn_ = (more ? lateDrawn_ : 0) + (p.full ? screen : totalArea(p.rects));
-  lateFrames_ = late ? lateFrames_ + 1 : 0;
+  late_.step(late, first, p.full ? screen : totalArea(p.rects));
   // Every change lying later than the backdrop reaches for a while (it was made while something
   // earlier still moved, which has stopped): it is made again, holding more.
-  const bool deeper = late && backdrop_ && first > *backdrop_;
-  deeperFrom_ = deeper && deeperFrames_ > 0 ? std::min(deeperFrom_, first) : first;
-  deeperFrames_ = deeper ? deeperFrames_ + 1 : 0;
-  const bool remake = deeperFrames_ >= kDeeperFrames;
+  deeper_.step(late && backdrop_ && first > *backdrop_, first, 0);
+  const bool remake = deeper_.frames >= kDeeperFrames;
   if (late && backdrop_ && !remake) {
     p.backdrop = DrawPlan::Backdrop::Use;
     p.split = *backdrop_;
     return;
   }
-  if (!late || lateFrames_ < kStableFrames || (!remake && lateDrawn_ < kMakeShare * screen)) return;
+  if (!late || late_.frames < kStableFrames || (!remake && late_.drawn < kMakeShare * screen)) return;
   p.backdrop = DrawPlan::Backdrop::Make;
-  p.split = remake ? deeperFrom_ : lateFrom_;
+  p.split = remake ? deeper_.from : late_.from;
   backdropLost();
-  deeperFrames_ = 0;
+  deeper_.frames = 0;
 }
 
 DrawPlan DamageTracker::plan(Group& stage, const Display& d, bool forceFull) {

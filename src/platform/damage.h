@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -89,6 +90,16 @@ class DamageTracker {
     double alpha;
     size_t begin, end;  // its objects in the drawing order
   };
+  // Frames in a row that changed only what lies from `from` on, and the pixels they drew.
+  struct Run {
+    int frames = 0;
+    size_t from = 0;
+    double drawn = 0;
+    void step(bool on, size_t first, double area) {
+      const bool more = on && frames > 0;
+      from = more ? std::min(from, first) : first, drawn = more ? drawn + area : area, frames = on ? frames + 1 : 0;
+    }
+  };
   void collect(DisplayObject& o, const Affine& m, double alpha, double rel, uint64_t group);
   // The one fading group when nothing else changed, or 0.
   uint64_t onlyFading() const;
@@ -102,12 +113,7 @@ class DamageTracker {
   uint64_t lastRoot_ = 0, lastFade_ = 0;  // ids are never 0
   double lastFadeAlpha_ = 1;
   bool same_ = false;
-  // Frames in a row that changed only what lies from lateFrom_ on, and the pixels they drew.
-  int lateFrames_ = 0;
-  size_t lateFrom_ = 0;
-  double lateDrawn_ = 0;
-  int deeperFrames_ = 0;  // and those of them that changed only past the backdrop, from deeperFrom_ on
-  size_t deeperFrom_ = 0;
+  Run late_, deeper_;  // the second: of those, frames that changed only past the backdrop
   std::optional<size_t> backdrop_;  // the objects it holds, from the first
   std::optional<uint64_t> layer_;
 };

@@ -66,7 +66,7 @@ Uint32* laidOnce(Uint32* px, int w, int h, Uint8& alpha, LayOp& how, Tiles& tile
           Uint32 rb = (p & 0xff00ff) * alpha + 0x800080, ag = (p >> 8 & 0xff00ff) * alpha + 0x800080;
           rb = (rb + (rb >> 8 & 0xff00ff)) >> 8 & 0xff00ff;
           ag = (ag + (ag >> 8 & 0xff00ff)) & 0xff00ff00;
-          tiles.asLaid[row + x] = alpha == 255 ? p & keep : (rb | ag) & keep;
+          tiles.asLaid[row + x] = (rb | ag) & keep;
         }
       }
     tiles.laidAs = as;

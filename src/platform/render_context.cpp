@@ -286,7 +286,7 @@ void RenderContext::sweep() {
     return found;
   };
   size_t bytes = heldBytes();
-  for (; bytes > budget;) {
+  while (bytes > budget) {
     auto copy = oldest(prepared_, [&](auto& k, auto& p) { return p.lastFrame + (k.dw == 0 ? kHeldFrames : 1) < frames_; });
     auto pic = oldest(cache_, [&](auto& k, auto& c) { return c.texture && c.lastFrame + 1 < frames_ && !pictureWanted(pathOf(k)); });
     if (copy == prepared_.end() && pic == cache_.end()) break;
@@ -425,13 +425,13 @@ bool RenderContext::copyUpright(const Texture& t, BlendMode mode, const SDL_FPoi
   keyAsked.at(frames_);
   partAsked.at(frames_);
   Prepared* copy = found != prepared_.end() ? &entry(key, &t) : nullptr;
-  // A pulse rests a frame or two at a size at each end. Past the budget a copy made for those frames
-  // would go before the next rest: while its pixels are held it is laid from them, as the frames before.
-  auto pulsing = prepared_.find(part);
-  const bool held = pastBudget_ && !t.opaque && pulsing != prepared_.end() && !pulsing->second.px.empty();
-  if (!copy && !t.opaque && (changing || held)) {
-    // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size.
-    Prepared& p = changing ? entry(part, &t) : pulsing->second;
+  // Scaled from its pixels held in memory as it is laid over the screen: no copy at each size. A pulse
+  // rests a frame or two at a size at each end; past the budget a copy made for those frames would go
+  // before the next rest, so while its pixels are held it is laid from them there too.
+  auto held = copy || t.opaque ? prepared_.end() : prepared_.find(part);
+  const bool resting = pastBudget_ && held != prepared_.end() && !held->second.px.empty();
+  if (!copy && !t.opaque && (changing || resting)) {
+    Prepared& p = changing ? entry(part, &t) : held->second;
     if (p.px.empty() && !(p.px = pixelsOf(t, src)).empty()) p.tiles = tileKinds(p.px, src.w, src.h);
     if (!p.px.empty()) {
       lay(p.px.data(), src.w, src.h, dst, shown, mode, c.a, &p.tiles);
